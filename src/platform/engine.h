@@ -1,0 +1,255 @@
+#pragma once
+// The engine instance: scenes, the frame loop, the clock, delayed calls, routines, services.
+// One Engine is current at a time (tests make a fresh one per test); components reach it through
+// Engine::current() and the facades (Time::, random(), localClock(), app(), store()).
+//
+// A frame: services' beginFrame (host messages, finished transfers, scene activations); pending
+// starts; fixed steps of 0.02 s of game time from an accumulator (at most maximumDeltaTime per
+// frame), each running fixedUpdate, the services' physics step and the dispatch of its events;
+// pending starts; update; due delayed calls and routines; lateUpdate; services' endFrame
+// (rendering); the destroy queue; a requested scene change.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/async.h"
+#include "platform/localtime.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/reflect.h"
+#include "platform/routine.h"
+#include "platform/store.h"
+#include "platform/time.h"
+
+namespace platform {
+
+class Engine;
+class Scene;
+
+/// A platform service run by the engine (physics, input, audio, HTTP, the host bridge, rendering).
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    /// Start of a frame, before anything else (deliver queued messages and completions).
+    virtual void beginFrame(Engine&) {}
+    /// One physics step of `dt` seconds of game time, after the fixed updates.
+    virtual void fixedStep(Engine&, float /*dt*/) {}
+    /// After the frame's late updates (render, play sounds).
+    virtual void endFrame(Engine&) {}
+    /// A scene is about to be unloaded (its objects are still alive).
+    virtual void sceneUnloading(Engine&, Scene&) {}
+};
+
+/// One loaded scene. Roots are in file order.
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* findRoot(std::string_view name) const;
+
+private:
+    friend class Engine;
+    friend struct SceneAccess;
+    std::string name_;
+    int buildIndex_ = -1;
+    bool persistent_ = false;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+/// An asynchronous scene load. Parsing runs off the main thread; the objects are created on the
+/// main thread once parsing is done and allowSceneActivation is true. Progress stops at 0.9 while
+/// activation is held back.
+class SceneLoadOperation : public AsyncOperation {
+public:
+    bool isDone() const override { return done_; }
+    float progress() const override;
+    bool allowSceneActivation = true;
+    bool failed() const { return failed_; }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class Engine;
+    std::string name_;
+    int index_ = -1;
+    std::shared_ptr<struct ParsedSceneFuture> parsed_;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+struct SceneListEntry {
+    std::string name;
+    std::string file;  ///< relative to the assets folder
+};
+
+struct EngineConfig {
+    std::filesystem::path assetsDir = BUSGAME_ASSETS_DIR;
+    int maxFixedStepsPerFrame = 10;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // ---- the loop ----
+    /// Runs one frame of `unscaledDt` seconds.
+    void frame(float unscaledDt);
+    void runFrames(int frames, float unscaledDt = 1.f / 60.f);
+    void runSeconds(float seconds, float unscaledDt = 1.f / 60.f);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    /// Physics steps the next frames would take for these frame times (for tests of the accumulator).
+    int fixedStepsForFrame(float unscaledDt);
+
+    // ---- objects ----
+    /// A new active root object in the active scene (or in `parent`), awake at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Deep copy of `original` (a prefab template or a live object) with references inside the copy
+    /// remapped to the copy; placed under `parent` or as a root of the active scene.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Marks for destruction at the end of the frame (now, when called outside a frame).
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    /// Keeps the object (a root) alive across scene changes.
+    void dontDestroyOnLoad(GameObject& object);
+
+    /// First active object with this name in the open scenes (persistent objects included).
+    GameObject* find(std::string_view name) const;
+    /// Scenario path: names from a root of an open scene, first child of each name, active or not;
+    /// "@Type" names the first object with an active component of that type.
+    GameObject* findPath(std::string_view path) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    Component* findComponentOfType(std::string_view typeName, bool includeInactive = false) const;
+    /// Every root of every open scene, the persistent scene last.
+    std::vector<GameObject*> allRoots() const;
+
+    // ---- scenes ----
+    const std::vector<SceneListEntry>& sceneList() const;
+    int sceneIndex(std::string_view name) const;
+    /// Immediate load: at the end of the current frame, or now when called outside a frame.
+    /// Returns false (with a log line) for an unknown scene or a malformed file.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    Scene* activeScene() const { return active_.get(); }
+    /// Loads a scene straight from JSON (tests and tools); replaces the active scene now.
+    bool loadSceneFromJson(const Json& json, std::string_view name, std::string_view fileLabel = "<memory>");
+    /// A resource template by name from the resources index, loaded once and kept dormant.
+    /// nullptr (and a log line) when unknown or malformed.
+    const GameObject* loadResource(std::string_view name);
+    const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
+
+    // ---- services ----
+    Store& store() { return *store_; }
+    void setStore(std::unique_ptr<Store> store);
+    Random& random() { return random_; }
+    LocalClock& localClock() { return localClock_; }
+    Application& app() { return app_; }
+
+    template <class S>
+    S* service() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S>
+    S& addService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        auto key = std::type_index(typeid(S));
+        if (!services_.count(key)) serviceOrder_.push_back(key);
+        services_[key] = std::move(service);
+        return ref;
+    }
+    /// The service, created with its default constructor when missing.
+    template <class S>
+    S& ensureService() {
+        if (S* s = service<S>()) return *s;
+        return addService(std::make_unique<S>());
+    }
+
+    // ---- delayed calls and routines (used through Component) ----
+    struct Scheduler;
+    Scheduler& scheduler() { return *scheduler_; }
+
+    /// Runs `fn` as a component hook would be run: a thrown failure is logged with the component and
+    /// the hook name and swallowed. Returns false when it threw.
+    static bool guarded(const Component* c, std::string_view hook, const std::function<void()>& fn);
+
+    /// Statics of the game (instances, dictionaries) register a reset here so that each new Engine
+    /// starts them empty, like a fresh run of the game.
+    static void registerStaticReset(std::function<void()> reset);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend struct EngineAccess;
+
+    void activate(GameObject& root);
+    void collectComponents(GameObject& o, std::vector<Component*>& out, bool includeInactive) const;
+    void runStarts();
+    void flushDestroys();
+    void performSceneChange();
+    bool replaceActiveScene(std::shared_ptr<Scene> scene);
+    void destroyNow(GameObject& object);
+    void notifyActivation(GameObject& o, bool nowActive);
+    void queueStart(Component& c);
+
+    EngineConfig config_;
+    Clock clock_;
+    std::unique_ptr<Store> store_;
+    Random random_;
+    LocalClock localClock_;
+    Application app_;
+    std::shared_ptr<Scene> active_;
+    std::shared_ptr<Scene> persistent_;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<std::type_index> serviceOrder_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+    std::vector<Component*> passScratch_;
+    bool inFrame_ = false;
+    int pendingSceneIndex_ = -1;
+    std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
+    std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
+    mutable std::vector<SceneListEntry> sceneList_;
+    mutable bool sceneListLoaded_ = false;
+    Engine* previous_ = nullptr;
+};
+
+/// The current engine's store.
+Store& store();
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    for (GameObject* r : allRoots())
+        if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* r : allRoots()) {
+        auto v = r->getComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), v.begin(), v.end());
+    }
+    return out;
+}
+
+}  // namespace platform
