@@ -9,6 +9,7 @@
 //
 // The base on/off switch is isOn()/setOn(): several game components have a field named `enabled`
 // with another meaning.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +113,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    size_t enabledIndex_ = static_cast<size_t>(-1);  ///< slot in the engine's list of enabled components
 };
 
 }  // namespace platform

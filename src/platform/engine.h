@@ -1,7 +1,7 @@
 #pragma once
 // The engine instance: scenes, the frame loop, the clock, delayed calls, routines, services.
 // One Engine is current at a time (tests make a fresh one per test); components reach it through
-// Engine::current() and the facades (Time::, random(), localClock(), app(), store()).
+// Engine::current() and the facades (Time::, rng(), localClock(), app(), store()).
 //
 // A frame: services' beginFrame (host messages, finished transfers, scene activations); pending
 // starts; fixed steps of 0.02 s of game time from an accumulator (at most maximumDeltaTime per
@@ -153,6 +153,8 @@ public:
     /// nullptr (and a log line) when unknown or malformed.
     const GameObject* loadResource(std::string_view name);
     const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
+    /// Called after a scene became active (its objects awake); the scenario trace listens here.
+    void setSceneLoadedListener(std::function<void(Scene&)> fn) { sceneLoaded_ = std::move(fn); }
 
     // ---- services ----
     Store& store() { return *store_; }
@@ -222,13 +224,20 @@ private:
     std::vector<std::weak_ptr<Component>> startQueue_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
-    std::vector<Component*> passScratch_;
+    std::vector<Component*> enabled_;  ///< components with onEnable run, in enable order (nullptr: removed)
+    bool enabledDirty_ = false;
+    void addEnabled(Component& c);
+    void removeEnabled(Component& c);
+    void compactEnabled();
+    template <class Hook>
+    void runPass(const char* name, Hook hook);
     bool inFrame_ = false;
-    int pendingSceneIndex_ = -1;
+    std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
     std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
     mutable std::vector<SceneListEntry> sceneList_;
     mutable bool sceneListLoaded_ = false;
+    std::function<void(Scene&)> sceneLoaded_;
     Engine* previous_ = nullptr;
 };
 

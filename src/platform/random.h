@@ -21,6 +21,6 @@ private:
 };
 
 /// The current engine's generator.
-Random& random();
+Random& rng();
 
 }  // namespace platform

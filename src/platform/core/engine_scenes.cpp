@@ -1,0 +1,260 @@
+#include <unordered_map>
+
+#include "internal.h"
+#include "platform/log.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// The build's scene list and the resources index. Names are looked up in these lists; a name is
+// never joined into a file path.
+
+const std::vector<SceneListEntry>& Engine::sceneList() const {
+    if (sceneListLoaded_) return sceneList_;
+    sceneListLoaded_ = true;
+    auto file = config_.assetsDir / "scenes" / "index.json";
+    if (!std::filesystem::exists(file)) return sceneList_;
+    try {
+        Json j = readJsonFile(file, "scenes/index.json");
+        const Json& list = j.at("scenes");
+        for (const auto& e : list) {
+            SceneListEntry entry{e.at("name").get<std::string>(), e.at("file").get<std::string>()};
+            sceneList_.push_back(std::move(entry));
+        }
+    } catch (const std::exception& e) {
+        logError("Scene", std::string("scene list \"scenes/index.json\" is malformed: ") + e.what());
+        sceneList_.clear();
+    }
+    return sceneList_;
+}
+
+int Engine::sceneIndex(std::string_view name) const {
+    const auto& list = sceneList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+bool safeRelative(const std::string& file) {
+    std::filesystem::path p(file);
+    if (p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+bool Engine::loadScene(std::string_view name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        logError("Scene", "unknown scene \"" + std::string(name) + "\" (not in the build's scene list)");
+        return false;
+    }
+    return loadScene(index);
+}
+
+bool Engine::loadScene(int buildIndex) {
+    const auto& list = sceneList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        logError("Scene", "no scene at position " + std::to_string(buildIndex) + " of the build's scene list");
+        return false;
+    }
+    const auto& entry = list[buildIndex];
+    std::string label = "scenes/" + entry.file;
+    try {
+        if (!safeRelative(entry.file)) throw SceneError("scene list entry \"" + entry.name + "\" has an unsafe file name");
+        Json doc = readJsonFile(config_.assetsDir / "scenes" / entry.file, label);
+        auto scene = std::make_shared<Scene>();
+        scene->name_ = entry.name;
+        scene->buildIndex_ = buildIndex;
+        scene->roots_ = buildObjects(doc, label, false);
+        pendingScene_ = std::move(scene);
+    } catch (const std::exception& e) {
+        logError("Scene", e.what());
+        return false;
+    }
+    if (!inFrame_) performSceneChange();
+    return true;
+}
+
+bool Engine::loadSceneFromJson(const Json& json, std::string_view name, std::string_view fileLabel) {
+    try {
+        auto scene = std::make_shared<Scene>();
+        scene->name_ = std::string(name);
+        scene->buildIndex_ = sceneIndex(name);
+        scene->roots_ = buildObjects(json, std::string(fileLabel), false);
+        pendingScene_ = std::move(scene);
+    } catch (const std::exception& e) {
+        logError("Scene", e.what());
+        return false;
+    }
+    if (!inFrame_) performSceneChange();
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = std::string(name);
+    op->index_ = sceneIndex(name);
+    if (op->index_ < 0) {
+        logError("Scene", "unknown scene \"" + std::string(name) + "\" (not in the build's scene list)");
+        op->failed_ = true;
+        op->done_ = true;
+        return op;
+    }
+    const auto& entry = sceneList()[op->index_];
+    if (!safeRelative(entry.file)) {
+        logError("Scene", "scene list entry \"" + entry.name + "\" has an unsafe file name");
+        op->failed_ = true;
+        op->done_ = true;
+        return op;
+    }
+    auto parsed = std::make_shared<ParsedSceneFuture>();
+    parsed->label = "scenes/" + entry.file;
+    auto file = config_.assetsDir / "scenes" / entry.file;
+    parsed->json = std::async(std::launch::async, [file, label = parsed->label] { return readJsonFile(file, label); });
+    op->parsed_ = parsed;
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+float SceneLoadOperation::progress() const {
+    if (done_) return 1.f;
+    if (parsed_ && parsed_->json.valid() && parsed_->json.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return 0.9f;
+    return 0.f;
+}
+
+void Engine::performSceneChange() {
+    if (!pendingScene_) return;
+    auto scene = std::move(pendingScene_);
+    pendingScene_.reset();
+    replaceActiveScene(std::move(scene));
+}
+
+bool Engine::replaceActiveScene(std::shared_ptr<Scene> scene) {
+    for (auto& key : serviceOrder_) services_[key]->sceneUnloading(*this, *active_);
+    {
+        bool saved = inFrame_;
+        inFrame_ = false;
+        auto roots = active_->roots_;
+        for (auto& r : roots) destroyNow(*r);
+        active_->roots_.clear();
+        inFrame_ = saved;
+    }
+    startQueue_.clear();
+    active_ = std::move(scene);
+    log("Scene", "scene \"" + active_->name_ + "\" loaded");
+    auto roots = active_->roots_;
+    for (auto& r : roots) ObjectAccess::setLive(*r, active_.get(), true);
+    for (auto& r : roots)
+        if (!r->isDestroyed()) r->refreshActive(true);
+    if (sceneLoaded_) sceneLoaded_(*active_);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resources
+
+const GameObject* Engine::loadResource(std::string_view name) {
+    std::string key(name);
+    if (auto it = resources_.find(key); it != resources_.end()) return it->second.get();
+    auto indexFile = config_.assetsDir / "resources" / "index.json";
+    try {
+        Json index = readJsonFile(indexFile, "resources/index.json");
+        const Json& list = index.at("resources");
+        if (!list.contains(key)) {
+            logError("Scene", "unknown resource \"" + key + "\" (not in resources/index.json)");
+            return nullptr;
+        }
+        std::string file = list.at(key).get<std::string>();
+        if (!safeRelative(file)) throw SceneError("resource \"" + key + "\" has an unsafe file name");
+        std::string label = "resources/" + file;
+        Json doc = readJsonFile(config_.assetsDir / "resources" / file, label);
+        auto roots = buildObjects(doc, label, true);
+        resources_[key] = roots.front();
+        return roots.front().get();
+    } catch (const std::exception& e) {
+        logError("Scene", e.what());
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instantiate: deep copy with references inside the copy remapped to the copy.
+
+namespace {
+
+class CopyMap final : public CopyContext {
+public:
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    GameObject* map(GameObject* o) const override {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    Component* map(Component* c) const override {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+std::shared_ptr<GameObject> cloneTree(const GameObject& src, CopyMap& map,
+                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto o = std::make_shared<GameObject>(src.name());
+    o->setTag(src.tag());
+    o->setActive(src.activeSelf());
+    o->transform().setLocalPosition(src.transform().localPosition());
+    o->transform().setLocalRotation(src.transform().localRotation());
+    o->transform().setLocalScale(src.transform().localScale());
+    map.objects[&src] = o.get();
+    for (const auto& c : src.components()) {
+        if (c->isDestroyed()) continue;
+        const TypeInfo* t = c->typeInfo();
+        if (!t || !t->create) {
+            logWarning("Engine", "instantiate: component of unregistered type on \"" + src.path() + "\" not copied");
+            continue;
+        }
+        auto copy = t->create();
+        ComponentAccess::on(*copy) = c->isOn();
+        Component* raw = ObjectAccess::attach(*o, std::move(copy), t);
+        map.components[c.get()] = raw;
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (const auto& ch : src.children()) {
+        if (ch->isDestroyed()) continue;
+        auto child = cloneTree(*ch, map, pairs);
+        ObjectAccess::parent(*child) = o.get();
+        ObjectAccess::children(*o).push_back(child);
+    }
+    return o;
+}
+
+}  // namespace
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    CopyMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto root = cloneTree(original, map, pairs);
+    for (auto& [src, dst] : pairs) {
+        const TypeInfo* t = src->typeInfo();
+        void* d = t->self(dst);
+        const void* s = t->self(const_cast<Component*>(src));
+        for (const auto& f : t->fields) f.copy(d, s, map);
+    }
+    GameObject& ref = *root;
+    if (parent) {
+        ObjectAccess::parent(ref) = parent;
+        parent->children_.push_back(root);
+        ObjectAccess::setScene(ref, parent->scene_);
+        if (parent->live_) activate(ref);
+    } else {
+        ObjectAccess::setScene(ref, active_.get());
+        active_->roots_.push_back(root);
+        activate(ref);
+    }
+    return ref;
+}
+
+}  // namespace platform

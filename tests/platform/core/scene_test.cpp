@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log.h"
+#include "recorder.h"
+
+using namespace platform;
+
+namespace {
+
+struct BrokenCase {
+    const char* name;
+    const char* json;
+    const char* error;  ///< exact error text
+};
+
+class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenScene, IsRefusedWholeWithAnErrorNamingFileObjectComponentAndField) {
+    coretest::registerTestTypes();
+    Engine engine;
+    engine.createObject("Before");
+    LogCapture logs;
+    const auto& c = GetParam();
+    Json doc;
+    try {
+        doc = Json::parse(c.json);
+    } catch (...) {
+        FAIL() << "fixture is not JSON";
+    }
+    EXPECT_FALSE(engine.loadSceneFromJson(doc, "Broken", "scenes/broken.json"));
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_EQ(logs.lines()[0].text, c.error);
+    EXPECT_NE(engine.find("Before"), nullptr) << "the old scene stays";
+    EXPECT_EQ(engine.find("Root"), nullptr) << "nothing is half-loaded";
+}
+
+const BrokenCase kBroken[] = {
+    {"no_objects_key", R"({"objs": []})",
+     R"(scene file "scenes/broken.json": unknown top-level key "objs" (a scene has "objects"))"},
+    {"missing_name", R"({"objects": [{"tag": "x"}]})", R"(scene file "scenes/broken.json": missing or non-string "name")"},
+    {"bad_position", R"({"objects": [{"name": "Root", "position": [1, 2]}]})",
+     R"(scene file "scenes/broken.json": object "Root": field "position": expected a list of 3 numbers, got [1,2])"},
+    {"unknown_type", R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
+     R"(scene file "scenes/broken.json": object "Root/Kid": component "Nope": unknown component type)"},
+    {"wrong_field_type", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": "three"}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected an integer, got "three")"},
+    {"unknown_field", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"countr": 1}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "countr": unknown field)"},
+    {"dangling_reference", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"target": "Root/Ghost"}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "target": no object at path "Root/Ghost")"},
+    {"bad_list_item", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"numbers": [1, true]}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "numbers": item 1: expected an integer, got true)"},
+    {"action_without_method", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"onTap": [{"target": "Root", "component": "Recorder", "method": "Nope"}]}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: component "Recorder" has no operation "Nope")"},
+    {"int_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 4294967296}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected a 32-bit integer, got 4294967296)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenScene, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A scene list and resources in a temporary assets folder.
+class AssetScenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        coretest::registerTestTypes();
+        dir = std::filesystem::temp_directory_path() / ("bg_core_assets_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "resources");
+        write("scenes/index.json", R"({"scenes": [{"name": "First", "file": "first.json"}, {"name": "Second", "file": "second.json"},
+                                       {"name": "Broken", "file": "broken.json"}, {"name": "Escape", "file": "../../etc/passwd"}]})");
+        write("scenes/first.json", R"({"objects": [{"name": "One"}]})");
+        write("scenes/second.json", R"({"objects": [{"name": "Two", "components": [{"type": "Counter"}]}]})");
+        write("scenes/broken.json", R"({"objects": [)");
+        write("resources/index.json", R"({"resources": {"bus": "bus.json"}})");
+        write("resources/bus.json", R"({"object": {"name": "bus", "tag": "Player", "components": [{"type": "Counter"}]}})");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const char* rel, const char* text) { std::ofstream(dir / rel) << text; }
+    std::filesystem::path dir;
+};
+
+TEST_F(AssetScenes, LoadsByNameAndPositionAndRefusesUnknownBrokenOrEscapingEntries) {
+    Engine engine(EngineConfig{dir});
+    EXPECT_TRUE(engine.loadScene(0));
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    EXPECT_TRUE(engine.loadScene("Second"));
+    EXPECT_NE(engine.find("Two"), nullptr);
+    LogCapture logs;
+    EXPECT_FALSE(engine.loadScene("Nowhere"));
+    EXPECT_FALSE(engine.loadScene(9));
+    EXPECT_FALSE(engine.loadScene("Broken"));
+    EXPECT_FALSE(engine.loadScene("Escape"));
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+    EXPECT_EQ(logs.lines().size(), 4u);
+    EXPECT_TRUE(logs.contains("scene file \"scenes/broken.json\": not valid JSON"));
+}
+
+TEST_F(AssetScenes, LoadDuringAFrameHappensAtItsEnd) {
+    Engine engine(EngineConfig{dir});
+    ASSERT_TRUE(engine.loadScene("First"));
+    struct Loader : Component {
+        bool sawOld = false;
+        void update() override {
+            Engine::current().loadScene("Second");
+            sawOld = Engine::current().find("One") != nullptr;
+        }
+    };
+    auto* l = engine.createObject("L").addComponent<Loader>();
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+    (void)l;
+}
+
+TEST_F(AssetScenes, AsyncLoadWaitsForTheActivationGate) {
+    Engine engine(EngineConfig{dir});
+    ASSERT_TRUE(engine.loadScene("First"));
+    auto op = engine.loadSceneAsync("Second");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+        engine.frame(1 / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    op->allowSceneActivation = true;
+    engine.frame(1 / 60.f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+}
+
+TEST_F(AssetScenes, ResourcesByNameAreDormantTemplates) {
+    Engine engine(EngineConfig{dir});
+    const GameObject* bus = engine.loadResource("bus");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus, engine.loadResource("bus")) << "loaded once";
+    EXPECT_EQ(engine.findObjectOfType<coretest::Counter>(true), nullptr) << "templates are not in any scene";
+    GameObject& copy = engine.instantiate(*bus);
+    EXPECT_EQ(copy.tag(), "Player");
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(copy.getComponent<coretest::Counter>()->updates, 1);
+    LogCapture logs;
+    EXPECT_EQ(engine.loadResource("../scenes/first"), nullptr);
+    EXPECT_TRUE(logs.contains("unknown resource"));
+}
+
+}  // namespace
