@@ -7,6 +7,11 @@
 // Writes are visible at once (write-through cache) and reach the disk before set*() returns
 // (crash-safe, not power-loss-safe); flush() forces a full sync. Several writes made inside one
 // StoreTransaction reach the disk as one atomic step.
+//
+// A write that cannot reach the disk (disk full, read-only folder) is logged under the tag "Store"
+// and kept in memory: reads see it, and every later write or flush retries it, together with the
+// writes that follow, as one atomic step. A float NaN is refused (logged, nothing written): the
+// disk format cannot hold it. Single-threaded: call from the game thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,11 +48,13 @@ public:
     virtual std::vector<std::pair<std::string, StoreValue>> all() const = 0;
 
     /// Transactions nest; only the outermost commit reaches the disk. Prefer StoreTransaction.
+    /// A commit without a matching begin is a programming error (asserts).
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
 
-    /// Called for every write once the store has acknowledged it (after the commit that carries it).
-    /// Unchanged values are not rewritten and not reported.
+    /// Called for every write, in write order, once it is on disk (after the commit that carries
+    /// it; a write kept in memory after a failure is reported when a retry saves it). Unchanged
+    /// values are not rewritten and not reported; a deleted key is reported with an empty value.
     using WriteObserver = std::function<void(const std::string& key, const StoreValue& value)>;
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 

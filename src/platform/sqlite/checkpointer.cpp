@@ -1,0 +1,61 @@
+#include "platform/sqlite/checkpointer.h"
+
+#include "platform/log.h"
+
+namespace platform::sqlite {
+
+Checkpointer::Checkpointer(const std::filesystem::path& file) {
+    std::string error;
+    if (openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, db_, error) != OpenResult::Ok) {
+        logWarning("Store", "no background checkpoints for " + file.string() + " (" + error +
+                                "); the log is folded in at flush only");
+        db_.reset();
+        return;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+Checkpointer::~Checkpointer() {
+    {
+        std::lock_guard lock(wake_);
+        stop_ = true;
+    }
+    wakeUp_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Checkpointer::watch(sqlite3* gameConnection) {
+    if (!db_) return;
+    sqlite3_wal_hook(
+        gameConnection,
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= kPagesBeforeCheckpoint) static_cast<Checkpointer*>(self)->request();
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Checkpointer::request() {
+    {
+        std::lock_guard lock(wake_);
+        wanted_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
+void Checkpointer::run() {
+    for (;;) {
+        {
+            std::unique_lock lock(wake_);
+            wakeUp_.wait(lock, [this] { return wanted_ || stop_; });
+            if (stop_) return;
+            wanted_ = false;
+        }
+        std::lock_guard work(work_);
+        // A failure (disk full while the store file grows) leaves the pages in the log, which
+        // stays valid; the next request or the flush tries again.
+        sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}
+
+}  // namespace platform::sqlite

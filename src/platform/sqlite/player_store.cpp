@@ -1,0 +1,52 @@
+// Where the player's store lives, and the in-memory fallback when it cannot be opened.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/sqlite/store_file.h"
+#include "platform/sqlite_store.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+fs::path defaultDataDir() {
+    // Relative values are to be ignored, as the base-directory convention asks.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "busgame";
+    fs::path home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        home = env;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    return home / ".local" / "share" / "busgame";
+}
+
+std::unique_ptr<Store> openPlayerStore(std::optional<fs::path> dataDir) {
+    const fs::path dir = dataDir ? *dataDir : defaultDataDir();
+    const fs::path file = dir / kStoreFileName;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        logError("Store", "cannot create the data folder " + dir.string() + " (" + ec.message() + ")");
+    } else if (auto store = openSqliteStore(file)) {
+        return store;
+    }
+    auto store = makeMemoryStore();
+    const auto values = sqlite::readSnapshot(file);
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) store->setInt(key, *i);
+        if (const float* f = std::get_if<float>(&value)) store->setFloat(key, *f);
+        if (const std::string* s = std::get_if<std::string>(&value)) store->setString(key, *s);
+    }
+    logError("Store", "nothing will be saved this session: playing on from memory" +
+                          (values.empty() ? std::string() : " with the " + std::to_string(values.size()) +
+                                                                " values read from " + file.string()));
+    return store;
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/sqlite/store_test_support.h"
+#include "platform/store/store_contract.h"
+
+namespace platform::testing {
+namespace {
+
+struct SqliteBackend {
+    TempDir dir;
+    std::unique_ptr<Store> store_ = openSqliteStore(dir / "save.db");
+    Store& store() { return *store_; }
+    void reopen() {
+        store_.reset();
+        store_ = openSqliteStore(dir / "save.db");
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, StoreContract, SqliteBackend);
+
+}  // namespace
+}  // namespace platform::testing
