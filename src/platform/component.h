@@ -10,10 +10,12 @@
 // The base on/off switch is isOn()/setOn(): several game components have a field named `enabled`
 // with another meaning.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/handle.h"
@@ -34,6 +36,11 @@ struct PointerEvent {
     Vec2 position;      ///< screen pixels
     int pointerId = 0;  ///< 0 for the mouse / first finger
 };
+
+/// The per-frame hooks a component class overrides, found at compile time: a class that does not
+/// override update() has `&T::update` of type `void (Component::*)()`.
+template <class T>
+constexpr uint8_t hookMaskOf();
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -104,6 +111,8 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct ComponentAccess;
+    template <class T>
+    friend const TypeInfo& registerComponent(const char* name);
 
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -113,7 +122,20 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    size_t enabledIndex_ = static_cast<size_t>(-1);  ///< slot in the engine's list of enabled components
+    /// Which per-frame hooks this class overrides (bit 0 fixedUpdate, 1 update, 2 lateUpdate):
+    /// the engine lists a component only in the passes it takes part in.
+    uint8_t hooks_ = 0x7;
+    bool listed_ = false;
+    size_t passIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
+
+template <class T>
+constexpr uint8_t hookMaskOf() {
+    uint8_t m = 0;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= 1;
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= 2;
+    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= 4;
+    return m;
+}
 
 }  // namespace platform

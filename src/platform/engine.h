@@ -207,6 +207,7 @@ private:
     void performSceneChange();
     bool replaceActiveScene(std::shared_ptr<Scene> scene);
     void destroyNow(GameObject& object);
+    void destroyScene(Scene& scene);
     void notifyActivation(GameObject& o, bool nowActive);
     void queueStart(Component& c);
 
@@ -224,13 +225,20 @@ private:
     std::vector<std::weak_ptr<Component>> startQueue_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
-    std::vector<Component*> enabled_;  ///< components with onEnable run, in enable order (nullptr: removed)
-    bool enabledDirty_ = false;
+    /// Per pass (fixed update, update, late update): the enabled, started components whose class
+    /// overrides that hook, in join order (nullptr: left). Joins made during a pass wait in
+    /// pending_ so that a pass never sees its list reallocated.
+    struct PassList {
+        std::vector<Component*> list;
+        std::vector<Component*> pending;
+        bool dirty = false;
+    };
+    PassList passes_[3];
     void addEnabled(Component& c);
     void removeEnabled(Component& c);
-    void compactEnabled();
+    void compactPass(int pass);
     template <class Hook>
-    void runPass(const char* name, Hook hook);
+    void runPass(int pass, const char* name, Hook hook);
     bool inFrame_ = false;
     std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;

@@ -110,6 +110,7 @@ template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->hooks_ = hookMaskOf<T>();
     attach(std::move(c), typeInfoFor(typeid(T)));
     return raw;
 }

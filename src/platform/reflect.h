@@ -101,6 +101,8 @@ struct OpInfo {
     std::function<void(void* self, const Arg& arg)> call;
 };
 
+struct ComponentAccess;
+
 struct TypeInfo {
     std::string name;
     const std::type_info* type = nullptr;
@@ -524,7 +526,11 @@ const TypeInfo& registerComponent(const char* name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = &typeid(T);
-    info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    info->create = [] {
+        auto c = std::make_shared<T>();
+        c->hooks_ = hookMaskOf<T>();
+        return std::static_pointer_cast<Component>(c);
+    };
     info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
     if constexpr (HasReflect<T>::value) {
         Reflect<T> r(*info);

@@ -34,11 +34,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), store_(makeMem
 
 Engine::~Engine() {
     // Objects first (their onDestroy may still use services), then services, then the store.
-    for (auto* scene : {active_.get(), persistent_.get()}) {
-        auto roots = scene->roots_;
-        for (auto& r : roots) destroyNow(*r);
-        scene->roots_.clear();
-    }
+    for (auto* scene : {active_.get(), persistent_.get()}) destroyScene(*scene);
     scheduler_->clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     resources_.clear();
@@ -89,43 +85,70 @@ int Engine::fixedStepsForFrame(float unscaledDt) {
     return steps;
 }
 
+// A component joins the pass lists of the hooks it overrides once it is enabled and started.
+namespace {
+constexpr size_t kNotListed = static_cast<size_t>(-1);
+constexpr size_t kPendingSlot = static_cast<size_t>(-2);
+}  // namespace
+
 void Engine::addEnabled(Component& c) {
-    c.enabledIndex_ = enabled_.size();
-    enabled_.push_back(&c);
+    if (!c.started_ || c.listed_) return;
+    c.listed_ = true;
+    for (int p = 0; p < 3; ++p) {
+        if (!(c.hooks_ & (1u << p))) continue;
+        c.passIndex_[p] = kPendingSlot;
+        passes_[p].pending.push_back(&c);
+        passes_[p].dirty = true;
+    }
 }
 
 void Engine::removeEnabled(Component& c) {
-    if (c.enabledIndex_ < enabled_.size() && enabled_[c.enabledIndex_] == &c) {
-        enabled_[c.enabledIndex_] = nullptr;
-        enabledDirty_ = true;
+    if (!c.listed_) return;
+    c.listed_ = false;
+    for (int p = 0; p < 3; ++p) {
+        PassList& pl = passes_[p];
+        size_t i = c.passIndex_[p];
+        if (i == kPendingSlot) {
+            pl.pending.erase(std::remove(pl.pending.begin(), pl.pending.end(), &c), pl.pending.end());
+        } else if (i < pl.list.size() && pl.list[i] == &c) {
+            pl.list[i] = nullptr;
+            pl.dirty = true;
+        }
+        c.passIndex_[p] = kNotListed;
     }
-    c.enabledIndex_ = static_cast<size_t>(-1);
 }
 
-void Engine::compactEnabled() {
-    if (!enabledDirty_) return;
+void Engine::compactPass(int p) {
+    PassList& pl = passes_[p];
+    if (!pl.dirty) return;
     size_t w = 0;
-    for (size_t r = 0; r < enabled_.size(); ++r) {
-        if (Component* c = enabled_[r]) {
-            c->enabledIndex_ = w;
-            enabled_[w++] = c;
+    for (size_t r = 0; r < pl.list.size(); ++r) {
+        if (Component* c = pl.list[r]) {
+            c->passIndex_[p] = w;
+            pl.list[w++] = c;
         }
     }
-    enabled_.resize(w);
-    enabledDirty_ = false;
+    pl.list.resize(w);
+    for (Component* c : pl.pending) {
+        c->passIndex_[p] = pl.list.size();
+        pl.list.push_back(c);
+    }
+    pl.pending.clear();
+    pl.dirty = false;
 }
 
 template <class Hook>
-void Engine::runPass(const char* name, Hook hook) {
-    compactEnabled();
-    const size_t n = enabled_.size();  // components enabled during the pass run from the next one
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = enabled_[i];
-        if (!c || !c->started_) continue;
-        try {
-            hook(*c);
-        } catch (...) {
-            guarded(c, name, [] { throw; });
+void Engine::runPass(int pass, const char* name, Hook hook) {
+    compactPass(pass);
+    Component* const* it = passes_[pass].list.data();
+    Component* const* end = it + passes_[pass].list.size();
+    for (; it != end; ++it) {
+        if (Component* c = *it) {
+            try {
+                hook(*c);
+            } catch (...) {
+                guarded(c, name, [] { throw; });
+            }
         }
     }
 }
@@ -147,6 +170,7 @@ void Engine::runStarts() {
             if (c->started_ || !c->enabledState_ || c->destroyed_) continue;
             c->started_ = true;
             guarded(c.get(), "start", [&] { c->start(); });
+            if (c->enabledState_ && !c->destroyed_) addEnabled(*c);
         }
     }
 }
@@ -208,7 +232,7 @@ void Engine::frame(float unscaledDt) {
     while (clock_.fixedAccumulator + 1e-9 >= Clock::kFixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
         clock_.inFixedStep = true;
         clock_.fixedTime += Clock::kFixedDeltaTime;
-        runPass("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+        runPass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
         for (auto& key : serviceOrder_) services_[key]->fixedStep(*this, Clock::kFixedDeltaTime);
         clock_.inFixedStep = false;
         clock_.fixedAccumulator -= Clock::kFixedDeltaTime;
@@ -219,10 +243,10 @@ void Engine::frame(float unscaledDt) {
     if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
 
     runStarts();
-    runPass("update", [](Component& c) { c.update(); });
+    runPass(1, "update", [](Component& c) { c.update(); });
     scheduler_->runDueCalls(clock_);
     scheduler_->resumeReady();
-    runPass("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    runPass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 
     for (auto& key : serviceOrder_) services_[key]->endFrame(*this);
 
@@ -363,6 +387,18 @@ void Engine::destroyNow(GameObject& object) {
         o->components_.clear();  // break reference cycles; handles now read empty
     }
     object.children_.clear();
+}
+
+void Engine::destroyScene(Scene& scene) {
+    bool saved = inFrame_;
+    inFrame_ = false;
+    auto roots = std::move(scene.roots_);
+    scene.roots_.clear();
+    for (auto& r : roots) {
+        ObjectAccess::setScene(*r, nullptr);  // detached: destroyNow need not search the root list
+        destroyNow(*r);
+    }
+    inFrame_ = saved;
 }
 
 void Engine::flushDestroys() {

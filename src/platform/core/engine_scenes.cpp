@@ -135,14 +135,7 @@ void Engine::performSceneChange() {
 
 bool Engine::replaceActiveScene(std::shared_ptr<Scene> scene) {
     for (auto& key : serviceOrder_) services_[key]->sceneUnloading(*this, *active_);
-    {
-        bool saved = inFrame_;
-        inFrame_ = false;
-        auto roots = active_->roots_;
-        for (auto& r : roots) destroyNow(*r);
-        active_->roots_.clear();
-        inFrame_ = saved;
-    }
+    destroyScene(*active_);
     startQueue_.clear();
     active_ = std::move(scene);
     log("Scene", "scene \"" + active_->name_ + "\" loaded");

@@ -1,0 +1,26 @@
+// busgame: the game. A window where there is a display; --headless runs the same game without one.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = app::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "busgame: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    const app::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("busgame %s\n", BUSGAME_VERSION);
+        return 0;
+    }
+    return app::runGame(o);
+}

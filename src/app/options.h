@@ -1,0 +1,29 @@
+#pragma once
+// The command line of `busgame`.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;       ///< run this many frames, then exit
+    std::optional<std::string> dataDir;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> autoplayLevel;
+    std::optional<std::string> scenarioFile;
+    std::optional<int> autoplayStops;  ///< free-roam maps: stop after this many stops
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the command line is fine
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app
