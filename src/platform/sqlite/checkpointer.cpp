@@ -6,7 +6,11 @@ namespace platform::sqlite {
 
 Checkpointer::Checkpointer(const std::filesystem::path& file) {
     std::string error;
-    if (openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, db_, error) != OpenResult::Ok) {
+    // A connection only learns that the file is in WAL mode (and so can checkpoint it) by
+    // reading it once.
+    if (openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, db_, error) != OpenResult::Ok ||
+        sqlite::run(db_.get(), "SELECT count(*) FROM sqlite_schema") != SQLITE_OK) {
+        if (error.empty()) error = errorText(db_.get());
         logWarning("Store", "no background checkpoints for " + file.string() + " (" + error +
                                 "); the log is folded in at flush only");
         db_.reset();

@@ -67,7 +67,7 @@ bool recover(const fs::path& file, const fs::path& backup, const std::string& da
             logError("Store", what + "; could not restore the backup (" + error + ")");
             return false;
         } else if (openStoreFile(file, opened, error) == OpenResult::Ok) {
-            logWarning("Store", what + " and restored the last backup");
+            logWarning("Store", what + "; restored the last backup");
             return true;
         } else {
             logError("Store", what + "; the restored backup does not open (" + error + ")");
@@ -78,7 +78,7 @@ bool recover(const fs::path& file, const fs::path& backup, const std::string& da
         logError("Store", what + "; could not start a fresh store (" + error + ")");
         return false;
     }
-    logWarning("Store", what + " and started a fresh store (" + backupProblem + ")");
+    logWarning("Store", what + "; started a fresh store (" + backupProblem + ")");
     return true;
 }
 

@@ -115,9 +115,17 @@ OpenResult openStoreFile(const std::filesystem::path& file, StoreFile& out, std:
     // Checked before anything is written to it: setting the journal up touches the header.
     result = quickCheck(db.get(), error);
     if (result != OpenResult::Ok) return result;
+    std::string tables;
+    int rc = run(db.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &tables);
+    if (rc != SQLITE_OK) return failure(db.get(), rc, error);
+    // A kv table made by something else may lack the columns or the key the upsert relies on.
+    if (tables != "0" && !Statement(db.get(), kUpsert, false)) {
+        error = "the kv table has another layout: " + errorText(db.get());
+        return OpenResult::Damaged;
+    }
 
     std::string mode;
-    int rc = run(db.get(), "PRAGMA journal_mode=WAL", &mode);
+    rc = run(db.get(), "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return failure(db.get(), rc, error);
     const bool wal = mode == "wal";
     if (!wal)
@@ -129,11 +137,6 @@ OpenResult openStoreFile(const std::filesystem::path& file, StoreFile& out, std:
     }
     rc = run(db.get(), kCreateTable);
     if (rc != SQLITE_OK) return failure(db.get(), rc, error);
-    // A kv table made by something else may lack the key constraint the upsert relies on.
-    if (!Statement(db.get(), kUpsert, false)) {
-        error = "the kv table has another layout: " + errorText(db.get());
-        return OpenResult::Damaged;
-    }
     StoreValues values;
     result = loadValues(db.get(), file, values, error);
     if (result != OpenResult::Ok) return result;

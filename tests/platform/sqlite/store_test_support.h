@@ -122,6 +122,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+inline fs::path withWal(const fs::path& file) { return fs::path(file.string() + "-wal"); }
+
 /// Opens only the store file itself, ignoring its write-ahead log: what a checkpoint has put there.
 inline std::string valueInMainFile(const fs::path& file, const std::string& key) {
     RawDb db("file:" + file.string() + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);

@@ -1,0 +1,168 @@
+// The SQLite store's own promises: the file's shape, what reaches the disk and when, and values
+// that another program put there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/sqlite/store_test_support.h"
+#include "platform/store/store_contract.h"
+
+namespace platform::testing {
+namespace {
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir / "save.db";
+};
+
+TEST_F(SqliteStoreTest, FileHoldsOneUntypedTableInWalMode) {
+    {
+        auto store = openSqliteStore(file);
+        ASSERT_TRUE(store);
+        store->setInt("Gold", 2000);
+        store->setFloat("Speed", 1.5f);
+        store->setString("Levels_0", "FunMap1");
+    }
+    RawDb db(file);
+    EXPECT_EQ(db.column("SELECT sql FROM sqlite_schema"),
+              std::vector<std::string>{"CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID"});
+    EXPECT_EQ(db.one("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(db.column("SELECT key || ':' || typeof(value) FROM kv ORDER BY key"),
+              (std::vector<std::string>{"Gold:integer", "Levels_0:text", "Speed:real"}));
+}
+
+// Every write outside a transaction is committed before set*() returns; a transaction's writes
+// appear together at its commit; an unchanged value commits nothing.
+TEST_F(SqliteStoreTest, WritesReachTheFileAtTheirCommit) {
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    RawDb other(file);
+    store->setInt("Gold", 5);
+    EXPECT_EQ(other.value("Gold"), "5");
+
+    const std::string before = other.one("PRAGMA data_version");
+    store->setInt("Gold", 5);
+    EXPECT_EQ(other.one("PRAGMA data_version"), before) << "an unchanged value was written again";
+    {
+        StoreTransaction t(*store);
+        store->setInt("Gold", 4);
+        store->setString("Busses_2", "opel");
+        EXPECT_EQ(other.value("Gold"), "5");
+        EXPECT_EQ(other.value("Busses_2"), "<missing>");
+    }
+    EXPECT_EQ(other.value("Gold"), "4");
+    EXPECT_EQ(other.value("Busses_2"), "opel");
+}
+
+TEST_F(SqliteStoreTest, ObserverRunsOnlyOnceTheWriteIsInTheFile) {
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    RawDb other(file);
+    std::vector<std::string> onDisk;
+    store->setWriteObserver([&](const std::string& key, const StoreValue&) { onDisk.push_back(other.value(key)); });
+    {
+        StoreTransaction t(*store);
+        store->setInt("Gold", 1);
+        store->setString("LoadingLevel", "5");
+    }
+    EXPECT_EQ(onDisk, (std::vector<std::string>{"1", "5"}));
+}
+
+TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheFile) {
+    openSqliteStore(file).reset();  // a store file with its table, as any later start finds it
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    store->setInt("Gold", 77);
+    EXPECT_EQ(valueInMainFile(file, "Gold"), "<missing>") << "the write should sit in the log until a checkpoint";
+    store->flush();
+    EXPECT_EQ(valueInMainFile(file, "Gold"), "77");
+    EXPECT_EQ(fs::file_size(withWal(file)), 0u);
+}
+
+// The log is folded in on the checkpoint thread, without any flush, once it has grown; the next
+// write then starts the log again from its beginning, cut back to a bounded size.
+TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackground) {
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    const std::string filler(3000, 'p');
+    for (int i = 0; i < 300; ++i) store->setString("Key" + std::to_string(i), filler);
+    ASSERT_GT(fs::file_size(withWal(file)), 1u << 20);
+    std::string seen;
+    for (int wait = 0; wait < 1000 && seen != filler; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seen = valueInMainFile(file, "Key299");
+    }
+    EXPECT_EQ(seen, filler);
+    store->setInt("Gold", 1);
+    EXPECT_LE(fs::file_size(withWal(file)), 1u << 20);
+}
+
+TEST_F(SqliteStoreTest, ValuesOtherProgramsWroteAreReadOrLeftAlone) {
+    {
+        RawDb db(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_TRUE(db.exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                            "INSERT INTO kv VALUES('Sensor', 2), ('Big', 1099511627776), ('Blob', x'00ff'),"
+                            "('Null', NULL), ('Huge', 1e300), ('Gold', 120);"));
+    }
+    LogCapture log;
+    {
+        auto store = openSqliteStore(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->getInt("Sensor"), 2);
+        EXPECT_EQ(store->getInt("Gold"), 120);
+        EXPECT_EQ(store->getFloat("Huge"), std::numeric_limits<float>::infinity());
+        for (const char* key : {"Big", "Blob", "Null"}) {
+            EXPECT_FALSE(store->hasKey(key)) << key;
+            EXPECT_TRUE(log.contains(std::string("\"") + key + "\" holds a value that is not")) << key;
+        }
+        store->setInt("Gold", 121);
+    }
+    RawDb db(file);
+    EXPECT_EQ(db.column("SELECT key || '=' || quote(value) FROM kv WHERE key IN ('Big', 'Blob', 'Null') ORDER BY key"),
+              (std::vector<std::string>{"Big=1099511627776", "Blob=X'00FF'", "Null=NULL"}));
+}
+
+TEST_F(SqliteStoreTest, PlayerStoreLivesInTheDataFolder) {
+    const fs::path dataDir = dir / "nested";
+    {
+        auto store = openPlayerStore(dataDir / "busgame");
+        store->setInt("DatabaseCreated", 1);
+    }
+    EXPECT_EQ(RawDb(dataDir / "busgame" / kStoreFileName).value("DatabaseCreated"), "1");
+}
+
+TEST(DefaultDataDir, FollowsXdgDataHome) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/me", "/data/me/busgame"},
+        {nullptr, "/home/player/.local/share/busgame"},
+        {"", "/home/player/.local/share/busgame"},
+        {"relative/dir", "/home/player/.local/share/busgame"},
+    };
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/player", 1);
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(defaultDataDir(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace platform::testing
