@@ -5,6 +5,9 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/scenario/scenario.h"
+
+#include <iostream>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,5 +25,6 @@ int main(int argc, char** argv) {
         std::printf("busgame %s\n", BUSGAME_VERSION);
         return 0;
     }
+    if (o.scenarioFile) return app::runScenarioFile(*o.scenarioFile, o, std::cout, std::cerr);
     return app::runGame(o);
 }

@@ -1,0 +1,410 @@
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/game.h"
+#include "app/scenario/model.h"
+#include "app/scenario/play_hooks.h"
+#include "app/scenario/scenario.h"
+#include "app/scenario/trace.h"
+#include "platform/log.h"
+
+namespace app {
+
+namespace scenario {
+
+Json storeValueJson(const platform::StoreValue& v) {
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return nullptr;
+}
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void writeStoreValues(platform::Store& store, const Json& values) {
+    platform::StoreTransaction tx(store);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const Json& v = it.value();
+        if (v.is_number_integer()) store.setInt(it.key(), v.get<int>());
+        else if (v.is_number()) store.setFloat(it.key(), v.get<float>());
+        else store.setString(it.key(), v.get<std::string>());
+    }
+}
+
+Json storeJson(const platform::Store& store) {
+    Json o = Json::object();
+    for (auto& [k, v] : store.all()) o[k] = storeValueJson(v);
+    return o;
+}
+
+void collectActive(platform::GameObject& o, Json& out) {
+    if (!o.activeInHierarchy()) return;
+    out.push_back(o.path());
+    for (auto& c : o.children()) collectActive(*c, out);
+}
+
+platform::Arg argFromJson(const Json& v) {
+    if (v.is_boolean()) return platform::Arg(v.get<bool>());
+    if (v.is_number_integer()) return platform::Arg(v.get<int>());
+    if (v.is_number()) return platform::Arg(v.get<float>());
+    if (v.is_string()) return platform::Arg(v.get<std::string>());
+    return {};
+}
+
+class EngineContext final : public platform::LoadContext {
+public:
+    explicit EngineContext(platform::Engine& e) : engine_(e) {}
+    platform::GameObject* resolve(std::string_view path) override { return engine_.findPath(path); }
+
+private:
+    platform::Engine& engine_;
+};
+
+/// Whether a stored value matches the expected JSON (int, float with a tolerance, or string).
+bool storeMatches(const platform::StoreValue& got, const Json& want) {
+    if (want.is_number_integer()) return std::holds_alternative<int>(got) && std::get<int>(got) == want.get<int>();
+    if (want.is_number()) {
+        if (auto* f = std::get_if<float>(&got)) return std::fabs(*f - want.get<float>()) <= 1e-4f * std::max(1.f, std::fabs(*f));
+        return false;
+    }
+    if (want.is_string()) return std::holds_alternative<std::string>(got) && std::get<std::string>(got) == want.get<std::string>();
+    return false;
+}
+
+bool jsonMatches(const Json& got, const Json& want) {
+    if (want.is_number() && got.is_number()) {
+        double a = got.get<double>(), b = want.get<double>();
+        return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
+    }
+    return got == want;
+}
+
+class Runner {
+public:
+    Runner(const Scenario& s, platform::Engine& e, std::ostream& out) : s_(s), engine_(e), trace_(out, e) {}
+
+    int run() {
+        hookUp();
+        bool timedOut = false;
+        for (size_t i = 0; i < s_.steps.size() && !timedOut; ++i) {
+            const Step& step = s_.steps[i];
+            trace_.emit("step", {{"index", i}, {"verb", step.verb}});
+            try {
+                timedOut = !runStep(i, step);
+            } catch (const std::exception& ex) {
+                failStep(i, ex.what());
+            }
+            if (engine_.app().quitRequested()) break;
+        }
+        engine_.store().flush();
+        trace_.emit("end", {{"ok", ok_}, {"store", storeJson(engine_.store())}});
+        platform::setLogListener(nullptr);
+        engine_.store().setWriteObserver(nullptr);
+        return ok_ ? 0 : 1;
+    }
+
+private:
+    void hookUp() {
+        platform::setLogListener([this](const platform::LogLine& line) {
+            logs_.push_back(line.text);
+            trace_.emit("log", {{"text", line.text}});
+        });
+        engine_.store().setWriteObserver([this](const std::string& key, const platform::StoreValue& v) {
+            trace_.emit("store", {{"key", key}, {"value", storeValueJson(v)}});
+        });
+        engine_.setSceneLoadedListener([this](platform::Scene& scene) { trace_.emit("scene", {{"name", scene.name()}}); });
+        if (auto& setup = playHooks().setupHost) {
+            setup(
+                engine_, s_.videoSeconds, s_.failingHostMethods,
+                [this](const std::string& method, bool failed) {
+                    hostCalls_.push_back(method);
+                    trace_.emit("host", {{"method", method}, {"failed", failed}});
+                },
+                [this](const std::string& object, const std::string& op, const std::string& arg) {
+                    trace_.emit("message", {{"object", object}, {"method", op}, {"arg", arg}});
+                });
+        }
+    }
+
+    void frame() {
+        engine_.frame(kFrame);
+        // a key step presses for exactly one frame
+        for (auto& k : tappedKeys_)
+            if (playHooks().key) playHooks().key(k, false);
+        tappedKeys_.clear();
+        if (s_.realPace) {
+            if (!paceStarted_) {
+                paceNext_ = std::chrono::steady_clock::now();
+                paceStarted_ = true;
+            }
+            paceNext_ += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(paceNext_);
+        }
+    }
+
+    void runFramesFor(double seconds) {
+        long n = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
+        for (long i = 0; i < n && !engine_.app().quitRequested(); ++i) frame();
+    }
+
+    void failStep(size_t i, const std::string& why) {
+        ok_ = false;
+        trace_.emit("expect", {{"index", i}, {"ok", false}, {"detail", why}});
+    }
+
+    platform::GameObject& object(const std::string& path) {
+        platform::GameObject* o = engine_.findPath(path);
+        if (!o) throw std::runtime_error("no object at \"" + path + "\"");
+        return *o;
+    }
+
+    platform::Component& component(const std::string& path, const std::string& type) {
+        platform::GameObject& o = object(path);
+        platform::Component* c = o.getComponent(type);
+        if (!c) throw std::runtime_error("no " + type + " on \"" + path + "\"");
+        return *c;
+    }
+
+    /// Returns false when the run must stop (an until timed out).
+    bool runStep(size_t i, const Step& step) {
+        const Json& b = step.body;
+        const std::string& v = step.verb;
+        if (v == "scene") {
+            bool loaded = b["scene"].is_string() ? engine_.loadScene(b["scene"].get<std::string>()) : engine_.loadScene(b["scene"].get<int>());
+            if (!loaded) failStep(i, "scene " + b["scene"].dump() + " could not be loaded");
+        } else if (v == "frames") {
+            for (long n = b["frames"].get<long>(); n > 0; --n) frame();
+        } else if (v == "seconds") {
+            runFramesFor(b["seconds"].get<double>());
+        } else if (v == "until") {
+            double timeout = b.value("timeout", 60.0);
+            double start = engine_.clock().unscaledTime;
+            std::string detail;
+            while (!evaluate(b["until"], detail)) {
+                if (engine_.clock().unscaledTime - start >= timeout - 1e-9) {
+                    failStep(i, "timed out after " + Json(timeout).dump() + " s: " + detail);
+                    return false;
+                }
+                frame();
+            }
+        } else if (v == "call") {
+            platform::Component& c = component(b["call"], b["component"]);
+            platform::Arg arg;
+            if (b.contains("args") && !b["args"].empty()) arg = argFromJson(b["args"][0]);
+            if (!platform::callOperation(c, b["method"].get<std::string>(), arg))
+                failStep(i, b["component"].get<std::string>() + " has no operation \"" + b["method"].get<std::string>() + "\"");
+        } else if (v == "set") {
+            platform::Component& c = component(b["set"], b["component"]);
+            EngineContext ctx(engine_);
+            platform::writeField(c, b["field"].get<std::string>(), b["value"], ctx);
+        } else if (v == "tap" || v == "press" || v == "release") {
+            auto& hook = v == "tap" ? playHooks().tap : v == "press" ? playHooks().press : playHooks().release;
+            if (!hook) throw std::runtime_error("this build has no user interface service");
+            platform::GameObject& o = object(b[v]);
+            hook(o);
+        } else if (v == "key") {
+            if (!playHooks().key) throw std::runtime_error("this build has no input service");
+            std::string k = b["key"];
+            if (!playHooks().key(k, true)) throw std::runtime_error("unknown key \"" + k + "\"");
+            tappedKeys_.push_back(k);
+        } else if (v == "hold") {
+            if (!playHooks().key) throw std::runtime_error("this build has no input service");
+            std::string k = b["hold"];
+            if (!playHooks().key(k, true)) throw std::runtime_error("unknown key \"" + k + "\"");
+            runFramesFor(b["seconds"].get<double>());
+            playHooks().key(k, false);
+        } else if (v == "drive") {
+            if (!playHooks().drive) throw std::runtime_error("this build has no vehicle input");
+            const Json& d = b["drive"];
+            playHooks().drive(d.value("throttle", 0.f), d.value("brake", 0.f), d.value("steer", 0.f), d.value("handbrake", 0.f));
+            runFramesFor(d["seconds"].get<double>());
+            playHooks().drive(0, 0, 0, 0);
+        } else if (v == "autopilot") {
+            if (!playHooks().autopilot) throw std::runtime_error("this build has no autopilot");
+            if (!playHooks().autopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
+        } else if (v == "host") {
+            if (!playHooks().hostMessage) throw std::runtime_error("this build has no publisher bridge");
+            playHooks().hostMessage(engine_, b["host"].get<std::string>(), b.value("arg", std::string()));
+        } else if (v == "write") {
+            writeStoreValues(engine_.store(), b["write"]);
+        } else if (v == "expect") {
+            std::string detail;
+            bool held = evaluate(b["expect"], detail, true);
+            if (!held) ok_ = false;
+            trace_.emit("expect", {{"index", i}, {"ok", held}, {"detail", detail}});
+        } else if (v == "read") {
+            const Json& r = b["read"];
+            platform::Component& c = component(r["path"], r["component"]);
+            Json value = platform::readField(c, r["field"].get<std::string>());
+            if (value.is_null() && !(c.typeInfo() && c.typeInfo()->field(r["field"].get<std::string>())))
+                throw std::runtime_error(r["component"].get<std::string>() + " has no field \"" + r["field"].get<std::string>() + "\"");
+            trace_.emit("read", {{"path", r["path"]}, {"component", r["component"]}, {"field", r["field"]}, {"value", value}});
+        } else if (v == "dump") {
+            Json active = Json::array();
+            for (platform::GameObject* root : engine_.allRoots()) collectActive(*root, active);
+            trace_.emit("dump", {{"store", storeJson(engine_.store())}, {"active", active}});
+        }
+        return true;
+    }
+
+    /// Evaluates a condition; `detail` says what did not hold (or "ok"). An expect that names
+    /// host_calls consumes the calls seen so far.
+    bool evaluate(const Json& c, std::string& detail, bool consumeHostCalls = false) {
+        std::vector<std::string> misses;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            const Json& want = it.value();
+            if (k == "scene") {
+                std::string now = engine_.activeScene() ? engine_.activeScene()->name() : "";
+                if (now != want.get<std::string>()) misses.push_back("scene is \"" + now + "\"");
+            } else if (k == "store") {
+                for (auto s = want.begin(); s != want.end(); ++s) {
+                    platform::StoreValue got = engine_.store().get(s.key());
+                    if (!storeMatches(got, s.value()))
+                        misses.push_back("store " + s.key() + " is " + storeValueJson(got).dump());
+                }
+            } else if (k == "active") {
+                for (auto a = want.begin(); a != want.end(); ++a) {
+                    platform::GameObject* o = engine_.findPath(a.key());
+                    bool active = o && o->activeInHierarchy();
+                    if (active != a.value().get<bool>())
+                        misses.push_back("\"" + a.key() + "\" is " + (o ? (active ? "active" : "inactive") : "missing"));
+                }
+            } else if (k == "text") {
+                for (auto a = want.begin(); a != want.end(); ++a) {
+                    platform::GameObject* o = engine_.findPath(a.key());
+                    platform::Component* t = o ? o->getComponent("Text") : nullptr;
+                    Json got = t ? platform::readField(*t, "text") : Json();
+                    if (got != a.value()) misses.push_back("text of \"" + a.key() + "\" is " + got.dump());
+                }
+            } else if (k == "field") {
+                platform::GameObject* o = engine_.findPath(want["path"].get<std::string>());
+                platform::Component* comp = o ? o->getComponent(want["component"].get<std::string>()) : nullptr;
+                Json got = comp ? platform::readField(*comp, want["field"].get<std::string>()) : Json();
+                if (!comp) misses.push_back("no " + want["component"].get<std::string>() + " at \"" + want["path"].get<std::string>() + "\"");
+                else if (!jsonMatches(got, want["equals"])) misses.push_back(want["field"].get<std::string>() + " is " + got.dump());
+            } else if (k == "log") {
+                std::string part = want.get<std::string>();
+                bool found = false;
+                for (const auto& l : logs_)
+                    if (l.find(part) != std::string::npos) found = true;
+                if (!found) misses.push_back("no log line contains \"" + part + "\"");
+            } else if (k == "host_calls") {
+                // these calls, in this order, since the last expect that named host_calls
+                size_t pos = hostCallsSeen_;
+                for (const auto& m : want) {
+                    while (pos < hostCalls_.size() && hostCalls_[pos] != m.get<std::string>()) ++pos;
+                    if (pos >= hostCalls_.size()) {
+                        misses.push_back("host call \"" + m.get<std::string>() + "\" not made (in order)");
+                        break;
+                    }
+                    ++pos;
+                }
+                if (consumeHostCalls) hostCallsSeen_ = hostCalls_.size();
+            } else if (k == "time_scale") {
+                if (std::fabs(engine_.clock().timeScale - want.get<float>()) > 1e-6f)
+                    misses.push_back("time scale is " + Json(engine_.clock().timeScale).dump());
+            } else if (k == "volume") {
+                if (!playHooks().volume) {
+                    misses.push_back("this build has no audio service");
+                } else if (std::fabs(playHooks().volume() - want.get<float>()) > 1e-6f) {
+                    misses.push_back("volume is " + Json(playHooks().volume()).dump());
+                }
+            }
+        }
+        if (misses.empty()) {
+            detail = "ok";
+            return true;
+        }
+        detail.clear();
+        for (const auto& m : misses) detail += (detail.empty() ? "" : "; ") + m;
+        return false;
+    }
+
+    const Scenario& s_;
+    platform::Engine& engine_;
+    Trace trace_;
+    bool ok_ = true;
+    std::vector<std::string> logs_;
+    std::vector<std::string> hostCalls_;
+    size_t hostCallsSeen_ = 0;
+    std::vector<std::string> tappedKeys_;
+    bool paceStarted_ = false;
+    std::chrono::steady_clock::time_point paceNext_;
+};
+
+}  // namespace
+}  // namespace scenario
+
+int runScenarioFile(const std::string& path, const Options& options, std::ostream& out, std::ostream& err) {
+    using namespace scenario;
+    Scenario s;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw ScenarioError("cannot be read");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        Json doc;
+        try {
+            doc = Json::parse(ss.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            throw ScenarioError(std::string("not valid JSON: ") + e.what());
+        }
+        s = parseScenario(doc);
+    } catch (const ScenarioError& e) {
+        err << "scenario \"" << path << "\": " << e.what() << "\n";
+        return 2;
+    }
+
+    // A fresh data folder unless one is named, removed at the end.
+    Options o = options;
+    o.headless = true;
+    std::filesystem::path temp;
+    if (!o.dataDir) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "busgame-scenario-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            err << "scenario: cannot make a temporary data folder\n";
+            return 1;
+        }
+        temp = tmpl;
+        o.dataDir = temp.string();
+    }
+    int rc = 0;
+    {
+        auto engine = makeGameEngine(o);
+        if (s.clock) {
+            platform::DateTime d;
+            platform::parseIsoDateTime(s.clock->c_str(), d);
+            engine->localClock().setFixed(platform::ticksFromDate(d));
+        }
+        if (s.seed) engine->random().seed(*s.seed);
+        if (s.version) engine->app().setVersion(*s.version);
+        if (!s.settings.empty()) {
+            if (!playHooks().applySettings) {
+                err << "scenario \"" << path << "\": \"settings\": this build has no settings service\n";
+                return 2;
+            }
+            std::string error = playHooks().applySettings(s.settings);
+            if (!error.empty()) {
+                err << "scenario \"" << path << "\": \"settings\": " << error << "\n";
+                return 2;
+            }
+        }
+        writeStoreValues(engine->store(), s.store);
+        rc = Runner(s, *engine, out).run();
+    }
+    if (!temp.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+    }
+    return rc;
+}
+
+}  // namespace app
