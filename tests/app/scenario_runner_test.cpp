@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario/scenario.h"
+
+namespace {
+
+struct Run {
+    int rc;
+    std::string out, err;
+};
+
+Run runScenario(const std::string& json) {
+    auto file = std::filesystem::temp_directory_path() / ("bg_scenario_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << json;
+    std::ostringstream out, err;
+    app::Options o;
+    o.headless = true;
+    int rc = app::runScenarioFile(file.string(), o, out, err);
+    std::filesystem::remove(file);
+    return {rc, out.str(), err.str()};
+}
+
+std::vector<nlohmann::json> lines(const std::string& out) {
+    std::vector<nlohmann::json> v;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) v.push_back(nlohmann::json::parse(l));
+    return v;
+}
+
+TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"pace": "slow", "steps": []})", "\"pace\": expected \"fast\" or \"real\""},
+        {R"({"steps": [{"frames": 1}, {"jump": 3}]})", "step 1: no verb"},
+        {R"({"steps": [{"seconds": -1}]})", "step 0 (\"seconds\"): \"seconds\" must not be negative"},
+        {R"({"steps": [{"expect": {"colour": "red"}}]})", "step 0 (\"expect\"): unknown condition \"colour\""},
+        {R"({"steps": [{"call": "A", "component": "B"}]})", "step 0 (\"call\"): \"method\" must be a string"},
+        {R"({"store": {"Gold": [1]}, "steps": []})", "\"store\": key \"Gold\": a store value is an integer, a number or a string"},
+        {R"({"clock": "tomorrow", "steps": []})", "\"clock\": expected a local date and time"},
+        {R"({"store": {}})", "\"steps\" is missing"},
+    };
+    for (const auto& c : cases) {
+        Run r = runScenario(c.json);
+        EXPECT_EQ(r.rc, 2) << c.json;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing runs for a malformed file";
+    }
+}
+
+TEST(ScenarioRunner, TracesStoreWritesExpectsAndTheEnd) {
+    Run r = runScenario(R"({"store": {"Gold": 500, "Speed": 1.5, "Name": "bus"},
+        "steps": [{"frames": 3}, {"write": {"Gold": 700}}, {"expect": {"store": {"Gold": 700, "Speed": 1.5, "Name": "bus"}}},
+                  {"expect": {"store": {"Gold": 1}}}, {"seconds": 0.5}]})");
+    EXPECT_EQ(r.rc, 1) << "one expect failed";
+    auto l = lines(r.out);
+    ASSERT_FALSE(l.empty());
+    int stores = 0, expects = 0;
+    for (auto& j : l) {
+        EXPECT_TRUE(j.contains("frame") && j.contains("t") && j.contains("u") && j.contains("event")) << j.dump();
+        if (j["event"] == "store") {
+            ++stores;
+            EXPECT_EQ(j["key"], "Gold");
+            EXPECT_EQ(j["value"], 700);
+        }
+        if (j["event"] == "expect") {
+            ++expects;
+            if (expects == 2) EXPECT_EQ(j["detail"], "store Gold is 700");
+        }
+    }
+    EXPECT_EQ(stores, 1) << "the initial store is not traced; the step's write is";
+    EXPECT_EQ(expects, 2);
+    EXPECT_EQ(l.back()["event"], "end");
+    EXPECT_EQ(l.back()["ok"], false);
+    EXPECT_EQ(l.back()["store"]["Gold"], 700);
+    EXPECT_NEAR(l.back()["u"].get<double>(), 0.55, 0.001) << "3 frames + 0.5 s of 1/60 s frames";
+}
+
+TEST(ScenarioRunner, UntilTimesOutAndStopsTheRun) {
+    Run r = runScenario(R"({"steps": [{"until": {"store": {"Gold": 1}}, "timeout": 0.5}, {"write": {"Gold": 1}}]})");
+    EXPECT_EQ(r.rc, 1);
+    auto l = lines(r.out);
+    bool timedOut = false, wrote = false;
+    for (auto& j : l) {
+        if (j["event"] == "expect" && j["detail"].get<std::string>().find("timed out after 0.5 s") != std::string::npos) timedOut = true;
+        if (j["event"] == "store") wrote = true;
+    }
+    EXPECT_TRUE(timedOut);
+    EXPECT_FALSE(wrote);
+}
+
+}  // namespace
