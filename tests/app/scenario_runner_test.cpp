@@ -4,16 +4,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/scenario/scenario.h"
 
 namespace {
 
-struct Run {
+struct Played {
     int rc;
     std::string out, err;
 };
 
-Run runScenario(const std::string& json) {
+Played runScenario(const std::string& json) {
     auto file = std::filesystem::temp_directory_path() / ("bg_scenario_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << json;
     std::ostringstream out, err;
@@ -47,7 +49,7 @@ TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
         {R"({"store": {}})", "\"steps\" is missing"},
     };
     for (const auto& c : cases) {
-        Run r = runScenario(c.json);
+        Played r = runScenario(c.json);
         EXPECT_EQ(r.rc, 2) << c.json;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing runs for a malformed file";
@@ -55,7 +57,7 @@ TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
 }
 
 TEST(ScenarioRunner, TracesStoreWritesExpectsAndTheEnd) {
-    Run r = runScenario(R"({"store": {"Gold": 500, "Speed": 1.5, "Name": "bus"},
+    Played r = runScenario(R"({"store": {"Gold": 500, "Speed": 1.5, "Name": "bus"},
         "steps": [{"frames": 3}, {"write": {"Gold": 700}}, {"expect": {"store": {"Gold": 700, "Speed": 1.5, "Name": "bus"}}},
                   {"expect": {"store": {"Gold": 1}}}, {"seconds": 0.5}]})");
     EXPECT_EQ(r.rc, 1) << "one expect failed";
@@ -71,7 +73,9 @@ TEST(ScenarioRunner, TracesStoreWritesExpectsAndTheEnd) {
         }
         if (j["event"] == "expect") {
             ++expects;
-            if (expects == 2) EXPECT_EQ(j["detail"], "store Gold is 700");
+            if (expects == 2) {
+                EXPECT_EQ(j["detail"], "store Gold is 700");
+            }
         }
     }
     EXPECT_EQ(stores, 1) << "the initial store is not traced; the step's write is";
@@ -83,7 +87,7 @@ TEST(ScenarioRunner, TracesStoreWritesExpectsAndTheEnd) {
 }
 
 TEST(ScenarioRunner, UntilTimesOutAndStopsTheRun) {
-    Run r = runScenario(R"({"steps": [{"until": {"store": {"Gold": 1}}, "timeout": 0.5}, {"write": {"Gold": 1}}]})");
+    Played r = runScenario(R"({"steps": [{"until": {"store": {"Gold": 1}}, "timeout": 0.5}, {"write": {"Gold": 1}}]})");
     EXPECT_EQ(r.rc, 1);
     auto l = lines(r.out);
     bool timedOut = false, wrote = false;
