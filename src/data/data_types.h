@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the player-data components (DBManager) and the resets of the player-data statics.
+void registerDataTypes();

@@ -1,0 +1,5 @@
+#include "garage/garage_types.h"
+
+#include "garage/LODMaterial.h"
+
+void registerGarageTypes() { platform::registerComponent<LODMaterial>("LODMaterial"); }

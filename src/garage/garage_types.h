@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the garage's components with the reflection registry.
+void registerGarageTypes();
