@@ -96,6 +96,10 @@ bool CachedStore::persistPending() {
     auto saved = std::move(pending_);
     pending_.clear();
     for (const auto& w : saved) notifyWrite(w.key, w.value);
+    if (pending_.empty()) {
+        saved.clear();
+        pending_ = std::move(saved);  // keeps its capacity for the next write
+    }
     return true;
 }
 
