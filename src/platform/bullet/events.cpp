@@ -1,0 +1,173 @@
+// Trigger and contact events: found in the step's contact manifolds, dispatched after the step.
+#include <algorithm>
+
+#include "platform/bullet/convert.h"
+#include "platform/bullet/records.h"
+
+namespace platform {
+
+using namespace physics_detail;
+using Key = PairTracker::Key;
+
+namespace {
+
+/// One side of an event, held strongly while the hooks run.
+struct Side {
+    std::shared_ptr<Component> collider, body;
+    Collider* get() const { return static_cast<Collider*>(collider.get()); }
+    /// Still registered with the world (a hook may have disabled it meanwhile).
+    bool live() const { return collider && !collider->isDestroyed() && Access::rec(*get()); }
+};
+
+Side sideOf(const ColliderRec& r) { return {r.weak.lock(), r.owner ? r.owner->weak.lock() : nullptr}; }
+
+struct TriggerEvent {
+    Side trigger, other;
+};
+
+struct ContactEvent {
+    Key key = 0;
+    Side a, b;
+    std::vector<ContactPoint> contacts;  ///< as seen from a
+    Vec3 relativeVelocity;               ///< a minus b
+};
+
+/// Runs `fn` on every component of the side's collider object and of its body's object.
+template <class Fn>
+void deliver(const Side& to, const char* hook, Fn&& fn) {
+    Collider* c = to.get();
+    if (!c || c->isDestroyed()) return;
+    GameObject* objects[2] = {&c->gameObject(), to.body ? &to.body->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    for (GameObject* o : objects) {
+        if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+        auto components = o->components();  // a hook may add or remove components
+        for (auto& comp : components) {
+            if (comp->isDestroyed()) continue;
+            Engine::guarded(comp.get(), hook, [&] { fn(*comp); });
+        }
+    }
+}
+
+Collision collisionFor(const Side& self, const Side& other, std::vector<ContactPoint> contacts, Vec3 rel) {
+    Collision col;
+    col.collider = other.get();
+    col.rigidbody = static_cast<Rigidbody*>(other.body.get());
+    col.gameObject = other.get() ? &other.get()->gameObject() : nullptr;
+    col.thisCollider = self.get();
+    col.contacts = std::move(contacts);
+    col.relativeVelocity = rel;
+    return col;
+}
+
+void dispatchExit(const TriggerEvent& e) {
+    Collider* other = e.other.get() && !e.other.get()->isDestroyed() ? e.other.get() : nullptr;
+    Collider* trigger = e.trigger.get() && !e.trigger.get()->isDestroyed() ? e.trigger.get() : nullptr;
+    deliver(e.trigger, "onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
+    deliver(e.other, "onTriggerExit", [&](Component& c) { c.onTriggerExit(trigger); });
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::queueRemovalExits(ColliderRec& r) {
+    for (Key k : triggerPairs.removeId(r.id)) {
+        auto t = byId.find(PairTracker::first(k));
+        auto o = byId.find(PairTracker::second(k));
+        RemovalExit e;
+        if (t != byId.end()) {
+            e.a = t->second->weak;
+            if (t->second->owner) e.aBody = t->second->owner->weak;
+        }
+        if (o != byId.end()) {
+            e.b = o->second->weak;
+            if (o->second->owner) e.bBody = o->second->owner->weak;
+        }
+        removalExits.push_back(std::move(e));
+    }
+}
+
+void PhysicsWorld::Impl::scanAndDispatch() {
+    std::vector<ContactEvent> began;
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btManifoldPoint& p0 = m->getContactPoint(0);
+        ColliderRec* a = colliderOf(m->getBody0(), p0.m_index0);
+        ColliderRec* b = colliderOf(m->getBody1(), p0.m_index1);
+        if (!a || !b || a == b) continue;
+        if (a->trigger || b->trigger) {
+            if (a->trigger && b->trigger) continue;
+            bool overlap = false;
+            for (int j = 0; j < points && !overlap; ++j) overlap = m->getContactPoint(j).getDistance() < 0.f;
+            if (!overlap) continue;
+            ColliderRec* t = a->trigger ? a : b;
+            ColliderRec* o = a->trigger ? b : a;
+            triggerPairs.mark(PairTracker::ordered(t->id, o->id));
+            continue;
+        }
+        // Solid pair: any point kept by the manifold counts as touching. Bullet keeps points up to a
+        // small separation, so a resting or pushing contact does not flicker from step to step.
+        Key k = PairTracker::unordered(a->id, b->id);
+        contactPairs.mark(k);
+        if (contactPairs.touchedBefore(k)) continue;
+        if (std::any_of(began.begin(), began.end(), [k](const ContactEvent& e) { return e.key == k; })) continue;
+        ContactEvent e;
+        e.key = k;
+        e.a = sideOf(*a);
+        e.b = sideOf(*b);
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            e.contacts.push_back({vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB), p.getDistance()});
+        }
+        Vec3 va = a->owner ? a->owner->preStepVelocity : Vec3{};
+        Vec3 vb = b->owner ? b->owner->preStepVelocity : Vec3{};
+        e.relativeVelocity = va - vb;
+        began.push_back(std::move(e));
+    }
+
+    std::vector<Key> triggerBegan, triggerEnded, contactBegan, contactEnded;
+    triggerPairs.endStep(triggerBegan, triggerEnded);
+    contactPairs.endStep(contactBegan, contactEnded);
+    std::sort(began.begin(), began.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+
+    // Everything is resolved to strong references before the first hook runs: hooks may disable,
+    // destroy or move colliders.
+    auto pairOf = [this](Key k) {
+        TriggerEvent e;
+        e.trigger = sideOf(*byId.at(PairTracker::first(k)));
+        e.other = sideOf(*byId.at(PairTracker::second(k)));
+        return e;
+    };
+    std::vector<TriggerEvent> exits, enters, stays;
+    for (RemovalExit& r : removalExits)
+        exits.push_back({{r.a.lock(), r.aBody.lock()}, {r.b.lock(), r.bBody.lock()}});
+    removalExits.clear();
+    for (Key k : triggerEnded) exits.push_back(pairOf(k));
+    for (Key k : triggerBegan) enters.push_back(pairOf(k));
+    for (Key k : triggerPairs.touching()) stays.push_back(pairOf(k));
+
+    for (const TriggerEvent& e : exits) dispatchExit(e);
+    for (const TriggerEvent& e : enters) {
+        if (!e.trigger.live() || !e.other.live()) continue;
+        deliver(e.trigger, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.other.get()); });
+        deliver(e.other, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.trigger.get()); });
+    }
+    for (const TriggerEvent& e : stays) {
+        if (!e.trigger.live() || !e.other.live()) continue;
+        deliver(e.trigger, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.other.get()); });
+        deliver(e.other, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.trigger.get()); });
+    }
+    for (ContactEvent& e : began) {
+        if (!e.a.live() || !e.b.live()) continue;
+        std::vector<ContactPoint> mirrored;
+        for (const ContactPoint& p : e.contacts) mirrored.push_back({p.point + p.normal * p.separation, -p.normal, p.separation});
+        Collision forA = collisionFor(e.a, e.b, std::move(e.contacts), e.relativeVelocity);
+        Collision forB = collisionFor(e.b, e.a, std::move(mirrored), -e.relativeVelocity);
+        deliver(e.a, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(forA); });
+        deliver(e.b, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(forB); });
+    }
+}
+
+}  // namespace platform

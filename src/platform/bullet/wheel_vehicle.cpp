@@ -1,0 +1,80 @@
+#include "platform/bullet/wheel_vehicle.h"
+
+#include <cassert>
+
+#include "platform/bullet/convert.h"
+#include "platform/bullet/records.h"
+#include "platform/time.h"
+
+namespace platform::physics_detail {
+
+VehicleRec::VehicleRec(btDiscreteDynamicsWorld& world, btRigidBody& chassis, Vec3 comOffset, Vec3 objectScale,
+                       const std::vector<WheelSetup>& wheels)
+    : world_(world),
+      chassis_(chassis),
+      raycaster_(world, chassis, Group::Ground | Group::StaticObstacle | Group::Dynamic) {
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &chassis_, &raycaster_);
+    vehicle_->setCoordinateSystem(0, 1, 2);  // X right, Y up, Z forward
+    for (const WheelSetup& w : wheels) {
+        btVector3 cs = bt(scale(w.position, objectScale) - comOffset);
+        btWheelInfo& info = vehicle_->addWheel(cs, btVector3(0, -1, 0), btVector3(-1, 0, 0), w.suspensionRestLength,
+                                              w.radius, tuning_, w.front);
+        info.m_suspensionStiffness = w.suspensionStiffness;
+        info.m_wheelsDampingCompression = w.dampingCompression;
+        info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+        info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
+        info.m_frictionSlip = w.friction;
+        info.m_rollInfluence = w.rollInfluence;
+        info.m_maxSuspensionForce = 1e7f;  // never the limit: the spring carries any load
+    }
+    vehicle_->resetSuspension();
+    chassis_.setActivationState(DISABLE_DEACTIVATION);
+    world_.addAction(vehicle_.get());
+}
+
+VehicleRec::~VehicleRec() {
+    world_.removeAction(vehicle_.get());
+    if (chassis_.getActivationState() == DISABLE_DEACTIVATION) chassis_.forceActivationState(ACTIVE_TAG);
+}
+
+int VehicleRec::wheelCount() const { return vehicle_->getNumWheels(); }
+
+void VehicleRec::setEngineForce(int wheel, float newtons) {
+    assert(wheel >= 0 && wheel < wheelCount());
+    vehicle_->applyEngineForce(newtons, wheel);
+}
+
+void VehicleRec::setBrakeForce(int wheel, float newtons) {
+    assert(wheel >= 0 && wheel < wheelCount());
+    // Bullet takes the largest braking impulse per step.
+    vehicle_->setBrake(std::max(0.f, newtons) * Clock::kFixedDeltaTime, wheel);
+}
+
+void VehicleRec::setSteering(int wheel, float degrees) {
+    assert(wheel >= 0 && wheel < wheelCount());
+    vehicle_->setSteeringValue(degrees * kDeg2Rad, wheel);
+}
+
+WheelState VehicleRec::wheel(int index) const {
+    assert(index >= 0 && index < wheelCount());
+    vehicle_->updateWheelTransform(index, false);
+    const btWheelInfo& info = vehicle_->getWheelInfo(index);
+    WheelState s;
+    s.grounded = info.m_raycastInfo.m_isInContact;
+    s.contactPoint = vec(info.m_raycastInfo.m_contactPointWS);
+    s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    s.suspensionForce = info.m_wheelsSuspensionForce;
+    s.steering = info.m_steering * kRad2Deg;
+    s.rotation = info.m_rotation * kRad2Deg;
+    s.skid = info.m_skidInfo;
+    const btTransform& t = vehicle_->getWheelTransformWS(index);
+    s.position = vec(t.getOrigin());
+    s.rotationWorld = quat(t.getRotation());
+    return s;
+}
+
+float VehicleRec::forwardSpeed() const {
+    return chassis_.getLinearVelocity().dot(vehicle_->getForwardVector());
+}
+
+}  // namespace platform::physics_detail

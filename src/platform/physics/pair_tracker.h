@@ -1,0 +1,39 @@
+#pragma once
+// Bookkeeping of touching pairs from one physics step to the next: which pairs began, which
+// persist and which ended. Pairs are keyed by two 32-bit collider ids; every list is sorted by
+// key, so events come out in the same order on every run.
+#include <cstdint>
+#include <vector>
+
+namespace platform::physics_detail {
+
+class PairTracker {
+public:
+    using Key = uint64_t;
+    /// An ordered pair (first, second), e.g. (trigger, other).
+    static Key ordered(uint32_t first, uint32_t second) { return (uint64_t(first) << 32) | second; }
+    /// An unordered pair: the same key for (a, b) and (b, a).
+    static Key unordered(uint32_t a, uint32_t b) { return a < b ? ordered(a, b) : ordered(b, a); }
+    static uint32_t first(Key k) { return uint32_t(k >> 32); }
+    static uint32_t second(Key k) { return uint32_t(k & 0xffffffffu); }
+
+    /// Notes a pair touching in the step being scanned (duplicates are fine).
+    void mark(Key k) { current_.push_back(k); }
+    /// Whether the pair touched in the previous step.
+    bool touchedBefore(Key k) const;
+
+    /// Closes the scanned step: `began` gets the pairs new in it, `ended` those of the previous
+    /// step that are gone; touching() then lists the pairs of this step.
+    void endStep(std::vector<Key>& began, std::vector<Key>& ended);
+    const std::vector<Key>& touching() const { return previous_; }
+
+    /// Forgets every pair that involves `id` (its collider left the world); returns them.
+    std::vector<Key> removeId(uint32_t id);
+    void clear();
+
+private:
+    std::vector<Key> previous_;  ///< sorted, unique
+    std::vector<Key> current_;   ///< being filled
+};
+
+}  // namespace platform::physics_detail
