@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+// Each library of the engine and the game registers its component types in one function.
 #ifdef HAVE_BG_PHYSICS
 #include "platform/physics.h"
 #endif
@@ -14,6 +15,24 @@
 #endif
 #ifdef HAVE_BG_RENDER
 #include "platform/render.h"
+#endif
+#ifdef HAVE_BG_MESH
+#include "platform/mesh.h"
+#endif
+#ifdef HAVE_BG_CAMERA
+#include "platform/camera.h"
+#endif
+#ifdef HAVE_BG_DATA
+#include "data/data_types.h"
+#endif
+#ifdef HAVE_BG_GARAGE
+#include "garage/garage_types.h"
+#endif
+#ifdef HAVE_BG_PUBLISHER
+#include "publisher/publisher_types.h"
+#endif
+#ifdef HAVE_BG_MISSION
+#include "mission/mission_types.h"
 #endif
 
 namespace app {
@@ -33,6 +52,24 @@ void registerAllTypes() {
 #endif
 #ifdef HAVE_BG_RENDER
     platform::registerRenderTypes();
+#endif
+#ifdef HAVE_BG_MESH
+    platform::registerMeshTypes();
+#endif
+#ifdef HAVE_BG_CAMERA
+    platform::registerCameraTypes();
+#endif
+#ifdef HAVE_BG_DATA
+    registerDataTypes();
+#endif
+#ifdef HAVE_BG_GARAGE
+    registerGarageTypes();
+#endif
+#ifdef HAVE_BG_PUBLISHER
+    registerPublisherTypes();
+#endif
+#ifdef HAVE_BG_MISSION
+    registerMissionTypes();
 #endif
 }
 
