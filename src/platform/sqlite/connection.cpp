@@ -46,7 +46,7 @@ OpenResult openConnection(const std::filesystem::path& file, int flags, Db& out,
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    // Only another process holding the file waits here; our own two connections never block
+    // Only another program holding the file waits here; our own two connections never block
     // each other (the checkpointer does not take the write lock).
     sqlite3_busy_timeout(db.get(), 100);
     out = std::move(db);

@@ -140,6 +140,9 @@ OpenResult openStoreFile(const std::filesystem::path& file, StoreFile& out, std:
     StoreValues values;
     result = loadValues(db.get(), file, values, error);
     if (result != OpenResult::Ok) return result;
+    // From here on the connection serves game writes, which must not stall the frame: another
+    // program holding the lock makes a write fail at once, and it is retried with the next one.
+    sqlite3_busy_timeout(db.get(), 1);
     out.db = std::move(db);
     out.values = std::move(values);
     return OpenResult::Ok;

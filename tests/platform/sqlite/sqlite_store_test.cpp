@@ -36,17 +36,13 @@ TEST_F(SqliteStoreTest, FileHoldsOneUntypedTableInWalMode) {
 }
 
 // Every write outside a transaction is committed before set*() returns; a transaction's writes
-// appear together at its commit; an unchanged value commits nothing.
+// appear together at its commit.
 TEST_F(SqliteStoreTest, WritesReachTheFileAtTheirCommit) {
     auto store = openSqliteStore(file);
     ASSERT_TRUE(store);
     RawDb other(file);
     store->setInt("Gold", 5);
     EXPECT_EQ(other.value("Gold"), "5");
-
-    const std::string before = other.one("PRAGMA data_version");
-    store->setInt("Gold", 5);
-    EXPECT_EQ(other.one("PRAGMA data_version"), before) << "an unchanged value was written again";
     {
         StoreTransaction t(*store);
         store->setInt("Gold", 4);
@@ -56,6 +52,26 @@ TEST_F(SqliteStoreTest, WritesReachTheFileAtTheirCommit) {
     }
     EXPECT_EQ(other.value("Gold"), "4");
     EXPECT_EQ(other.value("Busses_2"), "opel");
+}
+
+// While another program holds the file's write lock, an unchanged value goes nowhere near the
+// file; a changed one fails at once, is kept in memory and saved once the lock is gone.
+TEST_F(SqliteStoreTest, UnchangedValuesAreNotWrittenAndLockedFilesAreRetried) {
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    store->setInt("Gold", 5);
+    RawDb other(file);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    LogCapture log;
+    store->setInt("Gold", 5);
+    EXPECT_TRUE(log.lines().empty());
+    store->setInt("Gold", 6);
+    EXPECT_TRUE(log.has("could not save \"Gold\" to " + file.string() +
+                        " (database is locked); keeping the values in memory and retrying at the next write"));
+    ASSERT_TRUE(other.exec("COMMIT"));
+    store->flush();
+    EXPECT_TRUE(log.has("saving to " + file.string() + " again: 1 kept writes saved"));
+    EXPECT_EQ(other.value("Gold"), "6");
 }
 
 TEST_F(SqliteStoreTest, ObserverRunsOnlyOnceTheWriteIsInTheFile) {
