@@ -1,0 +1,18 @@
+#!/bin/sh
+# Makes the game's small sound clips with sox (22.05 kHz, 16-bit mono, no dither: the same bytes
+# on every run). Looping clips hold a whole number of cycles of every tone, so they loop without
+# a click. Run from anywhere: ./assets/sounds/generate.sh
+set -eu
+cd "$(dirname "$0")"
+out="-D -r 22050 -c 1 -b 16"
+
+# Parking sensor, one clip per distance band: higher and faster as the gap shrinks.
+sox -n $out sensor_far.wav  synth 0.10 sine 660  fade q 0.005 0.10 0.005 pad 0 0.40 gain -n -6
+sox -n $out sensor_mid.wav  synth 0.10 sine 880  fade q 0.005 0.10 0.005 pad 0 0.15 gain -n -6
+sox -n $out sensor_near.wav synth 0.20 sine 1320 gain -n -6
+
+# Horn: two square tones (360 and 450 Hz, 72 and 90 cycles in 0.2 s), looped while held.
+sox -n $out horn.wav synth 0.20 square 360 square 450 remix - gain -6 lowpass 3000 gain -n -3
+
+# Button click: a short decaying tick.
+sox -n $out click.wav synth 0.02 sine 2000 fade h 0 0.02 0.018 gain -n -6

@@ -1,0 +1,107 @@
+// The audio service: keeps every sounding source's voice and hands the backend the net change of
+// each frame.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio.h"
+
+namespace platform {
+namespace {
+float clampVolume(float v) { return v != v ? 0.f : clamp01(v); }
+}  // namespace
+
+AudioService::AudioService(std::unique_ptr<AudioBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudio>()) {
+    backend_->setMasterVolume(listenerVolume_);
+}
+
+AudioService::~AudioService() {
+    for (auto& v : voices_)
+        if (v.applied != PlayState::Stopped && v.voice >= 0) backend_->stop(v.voice);
+}
+
+void AudioService::setListenerVolume(float volume) {
+    listenerVolume_ = clampVolume(volume);
+    backend_->setMasterVolume(listenerVolume_);
+}
+
+const SoundLibrary& AudioService::library() {
+    if (!library_) library_ = SoundLibrary::load(Engine::current().assetsDir() / "sounds");
+    return *library_;
+}
+
+void AudioService::track(AudioSource& source, const SoundClip& clip) {
+    for (auto& v : voices_)
+        if (v.source.get() == &source) {
+            v.clip = clip;
+            return;
+        }
+    voices_.push_back(Voice{Handle<AudioSource>(&source), clip});
+}
+
+void AudioService::endFrame(Engine& engine) {
+    advance(engine.clock().unscaledDeltaTime);
+    sync();
+}
+
+void AudioService::advance(float dt) {
+    // Only what has really been sounding since the last hand-over moves on: a Play of this frame
+    // (a new serial) starts at 0 when it reaches the backend.
+    for (auto& v : voices_) {
+        AudioSource* s = v.source.get();
+        if (!s || s->state_ != PlayState::Playing || v.applied != PlayState::Playing || v.serial != s->serial_) continue;
+        s->position_ += dt;
+        double length = v.clip.seconds;
+        if (s->position_ < length) continue;
+        if (!s->loop) s->Stop();
+        else if (length > 0) s->position_ = std::fmod(s->position_, length);
+    }
+}
+
+void AudioService::sync() {
+    // Quieten first, then sound: channels freed by this frame's stops serve this frame's plays.
+    for (auto& v : voices_) quieten(v);
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [this](Voice& v) { return !sound(v); }), voices_.end());
+}
+
+void AudioService::quieten(Voice& v) {
+    AudioSource* s = v.source.get();
+    PlayState want = s ? s->state_ : PlayState::Stopped;
+    if (v.applied == PlayState::Stopped) return;
+    if (want == PlayState::Stopped || v.serial != s->serial_) {
+        if (v.voice >= 0) backend_->stop(v.voice);
+        v.voice = -1;
+        v.applied = PlayState::Stopped;
+    } else if (want == PlayState::Paused && v.applied == PlayState::Playing) {
+        if (v.voice >= 0) backend_->pause(v.voice);
+        v.applied = PlayState::Paused;
+    }
+}
+
+bool AudioService::sound(Voice& v) {
+    AudioSource* s = v.source.get();
+    if (!s) return false;
+    v.serial = s->serial_;
+    float volume = clampVolume(s->volume);
+    if (v.applied == PlayState::Stopped) {
+        // A source paused before it ever sounded waits silently at 0 s: nothing to start yet.
+        if (s->state_ != PlayState::Playing) return s->state_ != PlayState::Stopped;
+        v.voice = backend_->play(v.clip, s->loop, volume);
+        v.applied = PlayState::Playing;
+        v.volume = volume;
+        return true;
+    }
+    if (s->state_ == PlayState::Playing && v.applied == PlayState::Paused) {
+        if (v.voice >= 0) backend_->resume(v.voice);
+        v.applied = PlayState::Playing;
+    }
+    if (volume != v.volume) {
+        if (v.voice >= 0) backend_->setVolume(v.voice, volume);
+        v.volume = volume;
+    }
+    return true;
+}
+
+AudioService& audio() { return Engine::current().ensureService<AudioService>(); }
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "sound_folder.h"
+
+using namespace platform;
+
+namespace {
+
+/// The silent backend with a journal of every call it received.
+struct RecordingAudio : SilentAudio {
+    std::vector<std::string> calls;
+    int play(const SoundClip& clip, bool loop, float volume) override {
+        calls.push_back("play " + clip.name);
+        return SilentAudio::play(clip, loop, volume);
+    }
+    void stop(int v) override {
+        calls.push_back("stop " + std::to_string(v));
+        SilentAudio::stop(v);
+    }
+    void pause(int v) override {
+        calls.push_back("pause " + std::to_string(v));
+        SilentAudio::pause(v);
+    }
+    void resume(int v) override {
+        calls.push_back("resume " + std::to_string(v));
+        SilentAudio::resume(v);
+    }
+};
+
+class Sources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAudioTypes();
+        auto rec = std::make_unique<RecordingAudio>();
+        backend = rec.get();
+        engine.addService(std::make_unique<AudioService>(std::move(rec)));
+    }
+    AudioSource& source(const char* name, const char* clip, bool loop = false) {
+        auto* s = engine.createObject(name).addComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = loop;
+        return *s;
+    }
+
+    audiotest::SoundFolder folder{"bg_audio_src"};
+    Engine engine{EngineConfig{folder.assets()}};
+    RecordingAudio* backend = nullptr;
+};
+
+struct StateCase {
+    const char* name;
+    std::vector<void (AudioSource::*)()> ops;
+    PlayState expected;
+};
+
+class SourceStates : public Sources, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(SourceStates, FollowPlayStopPauseUnPause) {
+    AudioSource& s = source("S", "tone");
+    for (auto op : GetParam().ops) (s.*op)();
+    EXPECT_EQ(s.state(), GetParam().expected);
+    EXPECT_EQ(s.isPlaying(), GetParam().expected == PlayState::Playing);
+    EXPECT_EQ(s.isPaused(), GetParam().expected == PlayState::Paused);
+}
+
+using S = AudioSource;
+const StateCase kStates[] = {
+    {"fresh", {}, PlayState::Stopped},
+    {"play", {&S::Play}, PlayState::Playing},
+    {"play_pause", {&S::Play, &S::Pause}, PlayState::Paused},
+    {"play_pause_unpause", {&S::Play, &S::Pause, &S::UnPause}, PlayState::Playing},
+    {"pause_when_stopped", {&S::Pause}, PlayState::Stopped},
+    {"unpause_when_stopped", {&S::UnPause}, PlayState::Stopped},
+    {"unpause_when_playing", {&S::Play, &S::UnPause}, PlayState::Playing},
+    {"stop_when_paused", {&S::Play, &S::Pause, &S::Stop}, PlayState::Stopped},
+    {"play_when_paused_restarts", {&S::Play, &S::Pause, &S::Play}, PlayState::Playing},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SourceStates, ::testing::ValuesIn(kStates), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sources, BandsPausedEveryFrameAndOneResumedReachTheBackendAsNetChangesOnly) {
+    // The parking sensor: every band started and paused at once, then each frame all paused and
+    // the selected one resumed.
+    AudioSource* bands[] = {&source("Far", "tone", true), &source("Mid", "short", true), &source("Near", "tick", true)};
+    for (auto* b : bands) {
+        b->Play();
+        b->Pause();
+    }
+    engine.runFrames(1);
+    EXPECT_TRUE(backend->calls.empty()) << "nothing sounds before a band is selected";
+
+    auto select = [&](int band, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            for (auto* b : bands) b->Pause();
+            bands[band]->UnPause();
+            engine.runFrames(1);
+        }
+    };
+    select(1, 10);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"play short"}));
+    ASSERT_EQ(backend->voices().size(), 1u);
+    EXPECT_FALSE(backend->voices().begin()->second.paused);
+    EXPECT_TRUE(backend->voices().begin()->second.loop);
+
+    backend->calls.clear();
+    select(2, 5);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"pause 0", "play tick"}));
+    select(1, 1);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"pause 0", "play tick", "pause 1", "resume 0"}));
+    EXPECT_TRUE(bands[1]->isPlaying());
+    EXPECT_TRUE(bands[2]->isPaused());
+}
+
+TEST_F(Sources, ClipsEndOnRealTimeUnlessLoopedAndPausedTimeStandsStill) {
+    AudioSource& once = source("Once", "short");
+    AudioSource& looped = source("Looped", "short", true);
+    AudioSource& paused = source("Paused", "tone");
+    once.Play();
+    looped.Play();
+    paused.Play();
+    engine.runFrames(2);  // handed to the backend at the end of the first frame, sounding since
+    EXPECT_NEAR(paused.time(), 1 / 60.f, 1e-4f);
+    paused.Pause();
+    Time::setTimeScale(0);  // the game is paused: sounds go on
+    engine.runSeconds(0.05f);
+    EXPECT_TRUE(once.isPlaying());
+    EXPECT_NEAR(once.time(), 0.05f + 1 / 60.f, 0.02f);
+    engine.runSeconds(0.1f);
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_EQ(once.time(), 0.f);
+    EXPECT_TRUE(looped.isPlaying());
+    EXPECT_LT(looped.time(), 0.1f);
+    EXPECT_NEAR(paused.time(), 1 / 60.f, 1e-4f);
+    ASSERT_EQ(backend->voices().size(), 2u) << "the ended clip's voice is stopped";
+}
+
+TEST_F(Sources, PlayWhileSoundingStartsTheClipAgain) {
+    AudioSource& horn = source("Horn", "tone");
+    horn.Play();
+    engine.runFrames(10);
+    horn.Play();
+    EXPECT_EQ(horn.time(), 0.f);
+    engine.runFrames(1);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"play tone", "stop 0", "play tone"}));
+    EXPECT_EQ(backend->voices().size(), 1u);
+}
+
+TEST_F(Sources, ChangedVolumeReachesItsVoiceHeldWithinRange) {
+    AudioSource& s = source("S", "tone", true);
+    s.volume = 0.25f;
+    s.Play();
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 0.25f);
+    s.volume = 4;
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 1.f);
+}
+
+TEST_F(Sources, DeactivatedOrDestroyedSourcesFallSilent) {
+    AudioSource& a = source("A", "tone", true);
+    AudioSource& b = source("B", "tone", true);
+    a.Play();
+    b.Play();
+    engine.runFrames(1);
+    ASSERT_EQ(backend->voices().size(), 2u);
+    a.gameObject().setActive(false);
+    EXPECT_FALSE(a.isPlaying());
+    engine.destroy(b.gameObject());
+    engine.runFrames(1);
+    EXPECT_TRUE(backend->voices().empty());
+
+    a.gameObject().setActive(true);
+    EXPECT_FALSE(a.isPlaying()) << "a stopped source does not come back by itself";
+}
+
+TEST_F(Sources, PlayOnAwakePlaysEachTimeTheSourceBecomesActive) {
+    auto& o = engine.createObject("Music");
+    o.setActive(false);
+    auto* s = o.addComponent<AudioSource>();
+    s->clip = "tone";
+    s->playOnAwake = true;
+    EXPECT_FALSE(s->isPlaying());
+    o.setActive(true);
+    EXPECT_TRUE(s->isPlaying());
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(Sources, InactiveSourceOrUnknownClipDoesNotPlay) {
+    LogCapture logs;
+    AudioSource& s = source("Horn", "nope");
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(logs.has("AudioSource on \"Horn\": no sound \"nope\" in the sound list"));
+    s.clip = "tone";
+    s.gameObject().setActive(false);
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(logs.has("AudioSource on \"Horn\" is not active: \"tone\" does not play"));
+    engine.runFrames(1);
+    EXPECT_TRUE(backend->calls.empty());
+}
+
+TEST_F(Sources, ListenerVolumeIsGlobalPerEngineAndHeldWithinRange) {
+    EXPECT_EQ(AudioListener::volume(), 1.f);
+    const struct {
+        float set, read;
+    } cases[] = {{0.5f, 0.5f}, {0, 0}, {-1, 0}, {3, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        AudioListener::setVolume(c.set);
+        EXPECT_EQ(AudioListener::volume(), c.read) << c.set;
+        EXPECT_EQ(backend->masterVolume(), c.read) << c.set;
+    }
+    {
+        Engine fresh;
+        EXPECT_EQ(AudioListener::volume(), 1.f) << "a new run starts with sound on";
+    }
+    EXPECT_EQ(AudioListener::volume(), 0.f);
+}
+
+TEST_F(Sources, SceneDataAndActionsDriveSources) {
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "AudioListener"}]},
+      {"name": "Horn", "components": [{"type": "AudioSource", "fields": {"clip": "tone", "loop": true, "volume": 0.5, "playOnAwake": false}}]},
+      {"name": "Button", "components": []}]})"),
+                                         "Level"));
+    auto* horn = engine.findPath("Horn")->getComponent<AudioSource>();
+    EXPECT_FALSE(horn->isPlaying());
+    EXPECT_TRUE(horn->loop);
+    ASSERT_TRUE(callOperation(*horn, "Play"));
+    EXPECT_TRUE(horn->isPlaying());
+    ASSERT_TRUE(callOperation(*horn, "Pause"));
+    EXPECT_TRUE(horn->isPaused());
+    ASSERT_TRUE(callOperation(*horn, "UnPause"));
+    ASSERT_TRUE(callOperation(*horn, "Stop"));
+    EXPECT_FALSE(horn->isPlaying());
+}
+
+TEST(AudioService, DefaultsToSilentWithTheShippedSounds) {
+    registerAudioTypes();
+    Engine engine;
+    auto* s = engine.createObject("Click").addComponent<AudioSource>();
+    s->clip = "click";
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(audio().backend().name(), "silent");
+    engine.runSeconds(1);
+    EXPECT_FALSE(s->isPlaying()) << "the click is short";
+}
+
+}  // namespace
