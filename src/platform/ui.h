@@ -93,7 +93,8 @@ public:
     static void reflect(Reflect<RectTransform>& r);
 };
 
-/// The root of a UI tree. A hidden canvas hides and blocks everything below it.
+/// The root of a UI tree. A hidden canvas hides everything below it, and none of that takes the
+/// pointer.
 class Canvas : public Component {
 public:
     bool enabled = true;                      ///< shown; the game switches menus on and off with it
@@ -205,6 +206,7 @@ public:
     static void reflect(Reflect<Animator>& r);
 
 private:
+    const AnimatorParameter* find(std::string_view name) const;
     AnimatorParameter* find(std::string_view name);
     double stateSince_ = 0;
 };

@@ -1,4 +1,6 @@
 // Animator booleans and the state they select.
+#include <utility>
+
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -9,13 +11,15 @@ void warnUnknown(const Animator& a, std::string_view name) {
 }
 }  // namespace
 
-AnimatorParameter* Animator::find(std::string_view name) {
-    for (auto& p : parameters)
+const AnimatorParameter* Animator::find(std::string_view name) const {
+    for (const auto& p : parameters)
         if (p.name == name) return &p;
     return nullptr;
 }
 
-bool Animator::hasParameter(std::string_view name) const { return const_cast<Animator*>(this)->find(name) != nullptr; }
+AnimatorParameter* Animator::find(std::string_view name) { return const_cast<AnimatorParameter*>(std::as_const(*this).find(name)); }
+
+bool Animator::hasParameter(std::string_view name) const { return find(name) != nullptr; }
 
 void Animator::addParameter(std::string name, bool value) {
     if (AnimatorParameter* p = find(name)) {
@@ -38,7 +42,7 @@ void Animator::setBool(std::string_view name, bool value) {
 }
 
 bool Animator::getBool(std::string_view name) const {
-    if (AnimatorParameter* p = const_cast<Animator*>(this)->find(name)) return p->value;
+    if (const AnimatorParameter* p = find(name)) return p->value;
     warnUnknown(*this, name);
     return false;
 }

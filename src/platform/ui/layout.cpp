@@ -51,8 +51,8 @@ Rect parentRect(const GameObject& o) {
 }  // namespace
 
 float Canvas::scaleFactor() const {
-    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
-    Vec2 ref = root.referenceResolution;
+    const Canvas* root = outermostCanvas(gameObject());
+    Vec2 ref = (root ? root : this)->referenceResolution;
     if (!(ref.x > 0) || !(ref.y > 0)) return 1.f;
     Vec2 screen = screenSize();
     float s = std::min(screen.x / ref.x, screen.y / ref.y);
