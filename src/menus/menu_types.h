@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the menu and level-flow components with the reflection registry.
+void registerMenuTypes();
