@@ -16,6 +16,7 @@ inline std::vector<uint8_t> makeWav(float seconds, int rate = 8000, int channels
     const uint32_t frames = static_cast<uint32_t>(std::lround(seconds * rate));
     const uint32_t dataBytes = frames * channels * 2;
     std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
@@ -23,7 +24,9 @@ inline std::vector<uint8_t> makeWav(float seconds, int rate = 8000, int channels
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");
