@@ -128,7 +128,10 @@ struct PhysicsWorld::Impl {
 
     // Events
     physics_detail::PairTracker triggerPairs;  ///< (trigger id, other id)
-    physics_detail::PairTracker contactPairs;  ///< unordered solid pairs
+    /// Unordered solid pairs. A contact begins after at least kContactGraceSteps + 1 steps without
+    /// contact points: a body pressing on a sphere or a wall loses its points for a step now and then.
+    static constexpr int kContactGraceSteps = 2;
+    physics_detail::PairTracker contactPairs{kContactGraceSteps};
     std::vector<physics_detail::RemovalExit> removalExits;
     long steps = 0;
 

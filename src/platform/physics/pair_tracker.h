@@ -10,6 +10,11 @@ namespace platform::physics_detail {
 class PairTracker {
 public:
     using Key = uint64_t;
+    /// `graceSteps`: a pair that stops touching for at most this many steps and then touches again
+    /// neither ends nor begins (Bullet's manifolds drop all points for a step now and then while a
+    /// body keeps pressing against another).
+    explicit PairTracker(int graceSteps = 0) : grace_(graceSteps) {}
+
     /// An ordered pair (first, second), e.g. (trigger, other).
     static Key ordered(uint32_t first, uint32_t second) { return (uint64_t(first) << 32) | second; }
     /// An unordered pair: the same key for (a, b) and (b, a).
@@ -19,11 +24,11 @@ public:
 
     /// Notes a pair touching in the step being scanned (duplicates are fine).
     void mark(Key k) { current_.push_back(k); }
-    /// Whether the pair touched in the previous step.
+    /// Whether the pair touched in the previous step (or within the grace steps before it).
     bool touchedBefore(Key k) const;
 
-    /// Closes the scanned step: `began` gets the pairs new in it, `ended` those of the previous
-    /// step that are gone; touching() then lists the pairs of this step.
+    /// Closes the scanned step: `began` gets the pairs new in it, `ended` those that are gone (after
+    /// the grace steps); touching() then lists the pairs of this step.
     void endStep(std::vector<Key>& began, std::vector<Key>& ended);
     const std::vector<Key>& touching() const { return previous_; }
 
@@ -32,8 +37,16 @@ public:
     void clear();
 
 private:
-    std::vector<Key> previous_;  ///< sorted, unique
-    std::vector<Key> current_;   ///< being filled
+    struct Lingering {
+        Key key;
+        int stepsLeft;
+    };
+    bool lingers(Key k) const;
+
+    int grace_;
+    std::vector<Key> previous_;          ///< sorted, unique
+    std::vector<Key> current_;           ///< being filled
+    std::vector<Lingering> lingering_;   ///< stopped touching less than grace_ steps ago, sorted by key
 };
 
 }  // namespace platform::physics_detail
