@@ -36,7 +36,7 @@ public:
 };
 
 /// Axis-aligned bounds.
-struct Bounds {
+struct MeshBounds {
     Vec3 min;
     Vec3 max;
     Vec3 center() const { return (min + max) * 0.5f; }
@@ -59,7 +59,7 @@ struct MeshData {
 MeshData unitMesh(MeshShape shape, int segments = 24);
 
 /// The filter's shape in its object's local space (size and centre applied, object scale not).
-Bounds localBounds(const MeshFilter& filter);
+MeshBounds localBounds(const MeshFilter& filter);
 
 /// Registers MeshFilter with the reflection registry.
 void registerMeshTypes();

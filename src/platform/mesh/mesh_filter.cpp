@@ -5,7 +5,7 @@ namespace platform {
 
 std::vector<std::string_view> enumNames(MeshShape) { return {"Box", "Cylinder", "Plane", "Sphere", "Wedge"}; }
 
-Bounds localBounds(const MeshFilter& filter) {
+MeshBounds localBounds(const MeshFilter& filter) {
     Vec3 half = filter.size * 0.5f;
     if (filter.shape == MeshShape::Plane) half.y = 0;
     return {filter.center - half, filter.center + half};

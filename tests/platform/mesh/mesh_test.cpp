@@ -84,10 +84,10 @@ TEST(MeshFilter, LoadsFromSceneDataAndRefusesUnknownShapes) {
     ASSERT_TRUE(engine.loadSceneFromJson(scene, "Town"));
     auto* road = engine.find("Road")->getComponent<MeshFilter>();
     EXPECT_EQ(road->shape, MeshShape::Plane);
-    Bounds rb = localBounds(*road);
+    MeshBounds rb = localBounds(*road);
     EXPECT_EQ(rb.min, (Vec3{-4, 0, -100}));
     EXPECT_EQ(rb.max, (Vec3{4, 0, 100}));
-    Bounds sb = localBounds(*engine.find("Shop")->getComponent<MeshFilter>());
+    MeshBounds sb = localBounds(*engine.find("Shop")->getComponent<MeshFilter>());
     EXPECT_EQ(sb.min, (Vec3{-3, 0, -2}));
     EXPECT_EQ(sb.max, (Vec3{3, 9, 2}));
 
