@@ -113,7 +113,13 @@ TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackground) {
         seen = valueInMainFile(file, "Key299");
     }
     EXPECT_EQ(seen, filler);
-    store->setInt("Gold", 1);
+    // The checkpoint may still be finishing when the last page shows in the main file: the log
+    // is rewound (and cut to its size limit) by the first write after a complete checkpoint.
+    for (int wait = 0; wait < 1000; ++wait) {
+        store->setInt("Gold", wait);
+        if (fs::file_size(withWal(file)) <= (1u << 20)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_LE(fs::file_size(withWal(file)), 1u << 20);
 }
 
