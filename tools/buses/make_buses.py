@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Generates the bus templates from the bus table (tools/buses/buses.json).
+
+    tools/buses/make_buses.py            write assets/resources/buses/*.json and the index entries
+    tools/buses/make_buses.py --check    exit 1 if the checked-in files differ from the table
+
+A template (prefab) per bus, named as the catalogue names it:
+    <name>            tag Player, Rigidbody, VehicleController (and MaterialLoader when enabled)
+      Colliders       tag Player: the body's solid box; the stop areas measure from this object,
+                      which sits at the bus's centre
+      Body, Roof, Windows, Bumper, Stripe, Door1..n   the look (MeshFilter + MeshRenderer);
+                      Body and the doors take the paint
+      Wheels/...      the wheel look
+      Sensor          the parking sensor: a trigger box around the body, SensorScript with three
+                      bands (Near, Mid, Far: each an AudioSource with its beep), and
+                      SensorConnectorForMotiq which finds the body collider under "Colliders"
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'levels'))
+import scenekit as sk  # noqa: E402
+
+ROOT = sk.repo_root()
+TABLE = os.path.join(ROOT, 'tools', 'buses', 'buses.json')
+OUT_DIR = os.path.join(ROOT, 'assets', 'resources', 'buses')
+INDEX = os.path.join(ROOT, 'assets', 'resources', 'index.json')
+
+GROUND_CLEARANCE = 0.35   # m from the ground to the bottom of the body
+WHEEL_RADIUS = 0.5        # m
+WHEEL_WIDTH = 0.35        # m
+
+
+def file_name(name):
+    return name.replace(' ', '-') + '.json'
+
+
+def read_table():
+    t = sk.load_json(TABLE)
+    if t is None:
+        raise SystemExit('%s: missing' % TABLE)
+    cols = t['columns']
+    buses = []
+    for i, row in enumerate(t['buses']):
+        if len(row) != len(cols):
+            raise SystemExit('%s: bus %d has %d values, the columns are %d' % (TABLE, i, len(row), len(cols)))
+        buses.append(dict(zip(cols, row)))
+    names = [b['name'] for b in buses]
+    if len(set(names)) != len(names):
+        raise SystemExit('%s: bus names repeat' % TABLE)
+    return t, buses
+
+
+def wheel_layout(b):
+    """Axle positions along the body (local z): front axle under the driver, rear axle set in
+    from the back by a fifth of the length, as on city buses and coaches."""
+    half = b['length'] / 2.0
+    front = half - max(1.6, b['length'] * 0.16)
+    rear = -half + b['length'] * 0.22
+    x = b['width'] / 2.0 - WHEEL_WIDTH / 2.0
+    return front, rear, x
+
+
+def vehicle_controller(b):
+    """Fields of the vehicle kit's controller for this bus."""
+    front, rear, x = wheel_layout(b)
+    y = GROUND_CLEARANCE + 0.15
+    wheels = []
+    for z, is_front in ((front, True), (rear, False)):
+        for side in (-1, 1):
+            wheels.append({'position': sk.vec(side * x, y, z), 'radius': WHEEL_RADIUS, 'front': is_front})
+    return {
+        'engineForce': b['engine'],
+        'brakeForce': b['brakes'],
+        'maxSteerAngle': b['steer'],
+        'topSpeed': b['top'],
+        'wheels': wheels,
+    }
+
+
+def body_parts(b, paint, trim):
+    L, W, H = b['length'], b['width'], b['height']
+    body_h = H - GROUND_CLEARANCE - 0.35
+    body_y = GROUND_CLEARANCE + body_h / 2.0
+    parts = [
+        sk.obj('Body', sk.shape('Box', (W, body_h, L), paint, 'paint'), position=(0, body_y, 0)),
+        sk.obj('Roof', sk.shape('Box', (W - 0.2, 0.35, L - 0.6), trim, 'roof'), position=(0, H - 0.175, 0)),
+        sk.obj('Windows', sk.shape('Box', (W + 0.04, 0.9, L - 1.2), '#26343f', 'glass'),
+               position=(0, body_y + body_h * 0.2, 0.1)),
+        sk.obj('Windscreen', sk.shape('Box', (W - 0.3, body_h * 0.55, 0.06), '#26343f', 'glass'),
+               position=(0, body_y + body_h * 0.12, L / 2.0 + 0.02)),
+        sk.obj('Stripe', sk.shape('Box', (W + 0.03, 0.25, L - 0.4), trim, 'trim'), position=(0, body_y - body_h * 0.25, 0)),
+        sk.obj('Bumper', sk.shape('Box', (W, 0.35, 0.2), '#202020', 'rubber'), position=(0, GROUND_CLEARANCE + 0.2, L / 2.0 + 0.1)),
+    ]
+    # Doors on the right side (the kerb side), the first by the driver.
+    doors = []
+    door_w = 1.1
+    n = b['doors']
+    for i in range(n):
+        z = L / 2.0 - 1.0 - i * (L - 2.5) / max(1, n - 1) if n > 1 else L / 2.0 - 1.0
+        doors.append(sk.obj('Door%d' % (i + 1), sk.shape('Box', (0.06, body_h - 0.2, door_w), paint, 'paint'),
+                            position=(W / 2.0 + 0.03, body_y, z)))
+    return parts, doors
+
+
+def wheels_look(b):
+    front, rear, x = wheel_layout(b)
+    out = []
+    for label, z in (('Front', front), ('Rear', rear)):
+        for side, sname in ((-1, 'Left'), (1, 'Right')):
+            out.append(sk.obj(label + sname, sk.shape('Cylinder', (2 * WHEEL_RADIUS, WHEEL_WIDTH, 2 * WHEEL_RADIUS), '#151515', 'tyre'),
+                              position=(side * x, WHEEL_RADIUS, z), rotation=(0, 0, 90)))
+    return sk.obj('Wheels', children=out)
+
+
+def sensor(b, cfg, root):
+    reach = cfg['reach']
+    L, W, H = b['length'], b['width'], b['height']
+    bands = []
+    levels = []
+    for band in cfg['bands']:
+        bands.append(sk.obj(band['name'], [sk.comp('AudioSource', {'clip': band['clip'], 'loop': True})]))
+        levels.append({'AS': '%s/Sensor/%s' % (root, band['name']), 'rate': band['rate']})
+    return sk.obj('Sensor', [
+        sk.comp('BoxCollider', {'isTrigger': True, 'size': sk.vec(W + 2 * reach, H - GROUND_CLEARANCE, L + 2 * reach),
+                                'center': sk.vec(0, GROUND_CLEARANCE + (H - GROUND_CLEARANCE) / 2.0, 0)}),
+        sk.comp('SensorScript', {'levels': levels, 'maxdistance': cfg['maxdistance']}),
+        sk.comp('SensorConnectorForMotiq', {'motiq': root}),
+    ], bands)
+
+
+def paint_list(table, b):
+    palette = [c for c in table['colours'] if c.lower() != b['paint'].lower()]
+    colours = [sk.material('%s paint 0' % b['name'], b['paint'])]
+    colours += [sk.material('%s paint %d' % (b['name'], i + 1), c) for i, c in enumerate(palette)]
+    textures = [sk.material('%s %s' % (b['name'], t), '#ffffff', 'bus_%s' % t) for t in table['textures']]
+    return colours, textures
+
+
+def template(table, b):
+    name = b['name']
+    L, W, H = b['length'], b['width'], b['height']
+    parts, doors = body_parts(b, b['paint'], b['trim'])
+    colliders = sk.obj('Colliders', [
+        sk.comp('BoxCollider', {'size': sk.vec(W, H - GROUND_CLEARANCE, L),
+                                'center': sk.vec(0, GROUND_CLEARANCE + (H - GROUND_CLEARANCE) / 2.0, 0)}),
+    ], tag='Player')
+    components = [
+        sk.comp('Rigidbody', {'mass': b['mass'], 'angularDrag': 0.5,
+                              'centerOfMass': sk.vec(0, GROUND_CLEARANCE + 0.4, 0)}),
+        sk.comp('VehicleController', vehicle_controller(b)),
+    ]
+    if table.get('withMaterialLoader'):
+        colours, textures = paint_list(table, b)
+        components.append(sk.comp('MaterialLoader', {
+            'busBody': name + '/Body',
+            'busDoors': ['%s/%s' % (name, d['name']) for d in doors],
+            'textures': textures,
+            'colors': colours,
+        }))
+    children = [colliders] + parts + doors + [wheels_look(b), sensor(b, table['sensor'], name)]
+    return {'object': sk.obj(name, components, children, tag='Player')}
+
+
+def merged_index(buses):
+    index = sk.load_json(INDEX) or {}
+    out = {'comment': index.get('comment', 'Resources by name (bus templates): name -> file (relative to this folder).')}
+    resources = dict(index.get('resources', {}))
+    for b in buses:
+        resources[b['name']] = 'buses/' + file_name(b['name'])
+    out.update({k: v for k, v in index.items() if k not in ('comment', 'resources')})
+    out['resources'] = resources
+    return out
+
+
+def main(argv):
+    check = '--check' in argv
+    table, buses = read_table()
+    outputs = {os.path.join(OUT_DIR, file_name(b['name'])): sk.dumps(template(table, b)) for b in buses}
+    outputs[INDEX] = sk.dumps(merged_index(buses))
+    return sk.emit(outputs, check, stale_dirs=[OUT_DIR])
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""Generates the two driving scenes from the level table (tools/levels/levels.json).
+
+    tools/levels/make_levels.py            write the scenes and their entries in the scene list
+    tools/levels/make_levels.py --check    exit 1 if the checked-in scenes differ from the table
+    tools/levels/make_levels.py --list     print the levels, one "name scene stops" per line
+
+Levels whose name contains "FunMap" go to the free-roam scene, every other level to the scene
+of the numbered levels. In each scene:
+    World             the ground (a static mesh the wheels stand on), always there
+    Levels            LevelSelector; one inactive child per level, named as the level, and one
+                      child per shared place, tagged "mekan" and named by its levels ("1,2,3")
+      <level>
+        StartPoint    StartPointScript, where the bus is spawned
+        Stops/StopN   BusStopScript; its Area child (BusStopAreaScript, trigger, painted area,
+                      BusStopMarker, Cube) is turned so that the bus stands along its X axis
+        Obstacles     forbidden (OnCollideLostGame); Props: solid, allowed
+        Camera        Camera, VehicleCamera, AudioListener, LensDirtEffect; child "arrow"
+        HUD           lives, time and pearl displays, the horn
+        Result        the result canvas: Win and Lose panels, the lose panel's LoseReason children
+      <place>         roads and buildings
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenekit as sk  # noqa: E402
+
+ROOT = sk.repo_root()
+TABLE = os.path.join(ROOT, 'tools', 'levels', 'levels.json')
+SCENES = os.path.join(ROOT, 'assets', 'scenes')
+INDEX = os.path.join(SCENES, 'index.json')
+
+LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props'}
+STOP_KEYS = {'at', 'heading', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
+             'width', 'shelter'}
+BOX_KEYS = {'at', 'size', 'yaw', 'colour'}
+GROUND_HALF = 600          # m, half the side of the ground square
+AREA_HEIGHT = 4.0          # m, height of a stop's trigger volume
+
+
+class TableError(Exception):
+    pass
+
+
+def fail(where, what):
+    raise TableError('%s: %s: %s' % (os.path.relpath(TABLE), where, what))
+
+
+def is_free_roam(name):
+    return 'FunMap' in name
+
+
+def check_keys(where, d, allowed):
+    extra = set(d) - allowed
+    if extra:
+        fail(where, 'unknown key(s) %s (known: %s)' % (', '.join(sorted(extra)), ', '.join(sorted(allowed))))
+
+
+def point(where, p):
+    if not (isinstance(p, list) and len(p) == 2 and all(isinstance(v, (int, float)) for v in p)):
+        fail(where, 'expected [x, z], got %r' % (p,))
+    return p
+
+
+def read_table():
+    t = sk.load_json(TABLE)
+    if t is None:
+        raise TableError('%s: missing' % TABLE)
+    names = set()
+    for i, lv in enumerate(t['levels']):
+        where = 'level %d (%s)' % (i, lv.get('name', '?'))
+        check_keys(where, lv, LEVEL_KEYS)
+        name = lv.get('name')
+        if not isinstance(name, str) or not re.fullmatch(r'([1-9][0-9]?|FunMap[1-9][0-9]?)', name):
+            fail(where, 'a level name is "1" .. "70" or "FunMap1" .. "FunMap20"')
+        if name in names:
+            fail(where, 'level listed twice')
+        names.add(name)
+        if lv.get('place') not in t['places']:
+            fail(where, 'place %r is not in "places"' % lv.get('place'))
+        if bool(lv.get('free')) != is_free_roam(name):
+            fail(where, '"free" must be set exactly for the FunMap levels')
+        stops = lv.get('stops') or []
+        if len(stops) < (2 if lv.get('free') else 1):
+            fail(where, 'needs at least %d stops' % (2 if lv.get('free') else 1))
+        for j, s in enumerate(stops):
+            check_keys('%s stop %d' % (where, j + 1), s, STOP_KEYS)
+            point('%s stop %d "at"' % (where, j + 1), s.get('at'))
+        point(where + ' start', lv['start']['at'])
+        for kind in ('obstacles', 'props'):
+            for j, b in enumerate(lv.get(kind, [])):
+                check_keys('%s %s %d' % (where, kind, j + 1), b, BOX_KEYS)
+                point('%s %s %d "at"' % (where, kind, j + 1), b.get('at'))
+    return t
+
+
+def stop_settings(t, s):
+    d = dict(t['defaults']['stop'])
+    d.update(s)
+    return d
+
+
+# ---- level content ----------------------------------------------------------------------------
+
+def box(name, b, components_before=(), solid=True):
+    sx, sy, sz = b['size']
+    comps = list(components_before)
+    if solid:
+        comps.append(sk.comp('BoxCollider', {'size': sk.vec(sx, sy, sz), 'center': sk.vec(0, sy / 2.0, 0)}))
+    comps += sk.shape('Box', (sx, sy, sz), b.get('colour', '#999999'), center=(0, sy / 2.0, 0))
+    return sk.obj(name, comps, position=(b['at'][0], 0, b['at'][1]), rotation=(0, b.get('yaw', 0), 0))
+
+
+def stop_object(t, index, s):
+    st = stop_settings(t, s)
+    length, width = st['length'], st['width']
+    area_fields = {
+        'tolarance': sk.vec(*st['tolerance']),
+        'maxSpeed': st['maxSpeed'],
+        'areaFriction': st['areaFriction'],
+        'tolaranceAreaFriction': st['tolaranceAreaFriction'],
+        'angleDifferenceTolarance': st['angle'],
+        'showOnEnter': True,
+        'debug': False,
+        'entercolor': sk.colour('#2ecc40'),
+        'exitcolor': sk.colour('#ff4136'),
+        'markerEffectHeight': 0.4,
+        'markerEffectSpeed': 0.8,
+    }
+    # The area's yaw is the stop's heading minus 90 degrees: the bus stands along its X axis and
+    # the kerb is on its -Z side.
+    area = sk.obj('Area', [
+        sk.comp('BusStopAreaScript', area_fields),
+        sk.comp('BoxCollider', {'isTrigger': True, 'size': sk.vec(length, AREA_HEIGHT, width),
+                                'center': sk.vec(0, AREA_HEIGHT / 2.0, 0)}),
+    ] + sk.shape('Plane', (length, 0, width), '#f5d04280', 'stop area', center=(0, 0.03, 0)), [
+        sk.obj('BusStopMarker', sk.shape('Wedge', (1.2, 1.2, 1.2), '#ffdc00', 'marker'), position=(0, 5, 0),
+               rotation=(90, 0, 0), active=False),
+        sk.obj('Cube', sk.shape('Box', (0.6, 0.6, 0.6), '#ff4136', 'cube'), position=(length / 2.0 - 0.5, 0.3, -(width / 2.0 + 0.6))),
+    ], rotation=(0, -90, 0))
+    children = [area]
+    if st['shelter']:
+        children.append(sk.obj('Shelter', [sk.comp('BoxCollider', {'size': sk.vec(1.2, 2.6, 4), 'center': sk.vec(0, 1.3, 0)})]
+                               + sk.shape('Box', (1.2, 2.6, 4), '#7fdbff', 'shelter', center=(0, 1.3, 0)),
+                               position=(width / 2.0 + 1.5, 0, 0)))
+    return sk.obj('Stop%d' % (index + 1), [sk.comp('BusStopScript')], children,
+                  position=(s['at'][0], 0, s['at'][1]), rotation=(0, s['heading'], 0))
+
+
+def rect(anchor_min, anchor_max, offset_min, offset_max):
+    return sk.comp('RectTransform', {'anchorMin': sk.vec(*anchor_min), 'anchorMax': sk.vec(*anchor_max),
+                                     'offsetMin': sk.vec(*offset_min), 'offsetMax': sk.vec(*offset_max)})
+
+
+def text(value, size=28, colour='#ffffff', align='MiddleCenter'):
+    return sk.comp('Text', {'text': value, 'fontSize': size, 'color': sk.colour(colour), 'alignment': align})
+
+
+def hud(base, lv):
+    return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})], [
+        sk.obj('Lifes', [rect((0, 1), (0, 1), (20, -70), (220, -20)), text('0/0', align='MiddleLeft')],
+               active=bool(lv.get('life'))),
+        sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text('0:00', 32),
+                        sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})]),
+        sk.obj('Pearl', [rect((1, 1), (1, 1), (-220, -70), (-20, -20)), text('00', align='MiddleRight'),
+                         sk.comp('PearlIndicator')]),
+        sk.obj('Horn', [rect((1, 0), (1, 0), (-160, 20), (-20, 160)), sk.comp('Image', {'sprite': 'horn'}),
+                        sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')]),
+    ])
+
+
+def panel(name, title, children, colour):
+    return sk.obj(name, [rect((0.2, 0.2), (0.8, 0.8), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour(colour)})],
+                  [sk.obj('Title', [rect((0, 0.7), (1, 1), (0, 0), (0, 0)), text(title, 40)])] + children, active=False)
+
+
+def lose_reason(name, reason, message):
+    return sk.obj(name, [rect((0, 0.3), (1, 0.5), (0, 0), (0, 0)), sk.comp('LoseReason', {'reason': reason})],
+                  [sk.obj('Message', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(message, 30)], active=False)])
+
+
+def result(lv):
+    gain_row = lambda: sk.obj('Gain', [rect((0, 0.5), (1, 0.7), (0, 0), (0, 0)), text('0', 36, '#ffdc00')])
+    return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
+        panel('Win', 'Level complete', [gain_row(),
+                                        sk.obj('NewLevel', [rect((0, 0.1), (1, 0.3), (0, 0), (0, 0)), text('', 30)])],
+              '#1e3d59e0'),
+        panel('Lose', 'Level failed', [gain_row(),
+                                       lose_reason('Crash', 'lose', 'You hit something you must not touch'),
+                                       lose_reason('TimesUp', 'timesup', 'Time is up')],
+              '#591e1ee0'),
+    ], active=False)
+
+
+def camera(lv):
+    x, z = lv['start']['at']
+    h = lv['start']['heading']
+    cx, cz = sk.local_to_world((x, z), h, 0, -14)
+    return sk.obj('Camera', [
+        sk.comp('Camera', {'fieldOfView': 60, 'farClipPlane': 1500}),
+        sk.comp('AudioListener'),
+        sk.comp('LensDirtEffect', on=False),
+        sk.comp('VehicleCamera', on=False),
+    ], [
+        sk.obj('arrow', sk.shape('Wedge', (0.5, 0.25, 1.0), '#ffdc00', 'arrow'), position=(0, -1.2, 4), active=False),
+    ], position=(cx, 6, cz), rotation=(15, h, 0))
+
+
+def level_content(t, lv, base):
+    stops = [stop_object(t, i, s) for i, s in enumerate(lv['stops'])]
+    stop_paths = ['%s/Stops/Stop%d' % (base, i + 1) for i in range(len(stops))]
+    controller = {
+        'SpawnBus': True,
+        'time': lv.get('time', 0),
+        'gain': lv.get('gain', t['defaults']['gain']),
+        'isFreeMap': bool(lv.get('free')),
+        'timeGain': lv.get('timeGain', 0),
+        'life': lv.get('life', 0),
+        'lifetext': base + '/HUD/Lifes',
+        'camera': base + '/Camera',
+        'canvas': base + '/Result',
+        'busStops': stop_paths,
+        'loseScreen': base + '/Result/Lose',
+        'winScreen': base + '/Result/Win',
+        'winScreenGainText': base + '/Result/Win/Gain',
+        'loseScreenGainText': base + '/Result/Lose/Gain',
+        'newLevel': base + '/Result/Win/NewLevel',
+    }
+    x, z = lv['start']['at']
+    children = [
+        sk.obj('StartPoint', [sk.comp('StartPointScript', controller)]
+               + sk.shape('Box', (2.5, 0.1, 10), '#ffffff', 'start mark', center=(0, 0.05, 0)),
+               position=(x, 0, z), rotation=(0, lv['start']['heading'], 0)),
+        sk.obj('Stops', children=stops),
+    ]
+    if lv.get('obstacles'):
+        children.append(sk.obj('Obstacles', children=[box('Obstacle%d' % (i + 1), b, [sk.comp('OnCollideLostGame')])
+                                                      for i, b in enumerate(lv['obstacles'])]))
+    if lv.get('props'):
+        children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(lv['props'])]))
+    children += [camera(lv), hud(base, lv), result(lv)]
+    return sk.obj(lv['name'], children=children, active=False)
+
+
+# ---- places -----------------------------------------------------------------------------------
+
+def road_pieces(road):
+    out = []
+    w = road['width']
+    pts = road['points']
+    for i in range(len(pts) - 1):
+        (x0, z0), (x1, z1) = pts[i], pts[i + 1]
+        dx, dz = x1 - x0, z1 - z0
+        length = math.hypot(dx, dz)
+        heading = math.degrees(math.atan2(dx, dz))
+        out.append(sk.obj('Road', sk.shape('Plane', (w, 0, length + w), '#3a3a3a', 'asphalt'),
+                          position=((x0 + x1) / 2.0, 0.02, (z0 + z1) / 2.0), rotation=(0, heading, 0)))
+        out.append(sk.obj('Line', sk.shape('Plane', (0.15, 0, length), '#f0f0f0', 'paint line'),
+                          position=((x0 + x1) / 2.0, 0.03, (z0 + z1) / 2.0), rotation=(0, heading, 0)))
+    return out
+
+
+def building_rows(place):
+    out = list(place.get('buildings', []))
+    for row in place.get('rows', []):
+        (x0, z0), (x1, z1) = row['from'], row['to']
+        length = math.hypot(x1 - x0, z1 - z0)
+        n = int(length // row['every']) + 1
+        for i in range(n):
+            f = (i * row['every']) / length if length else 0
+            out.append({'at': [x0 + (x1 - x0) * f, z0 + (z1 - z0) * f], 'size': row['size'], 'colour': row['colour']})
+    return out
+
+
+def place_object(name, place, levels):
+    roads = []
+    for r in place.get('roads', []):
+        roads += road_pieces(r)
+    buildings = [box('Building%d' % (i + 1), b) for i, b in enumerate(building_rows(place))]
+    return sk.obj(','.join(levels), children=[sk.obj('Roads', children=roads), sk.obj('Buildings', children=buildings)],
+                  tag='mekan', active=False)
+
+
+def world():
+    strip = [sk.vec(0, 0, -GROUND_HALF + i * 200) for i in range(int(2 * GROUND_HALF / 200) + 1)]
+    return sk.obj('World', children=[
+        sk.obj('Ground', [sk.comp('MeshCollider', {'strip': strip, 'stripWidth': 2 * GROUND_HALF})]
+               + sk.shape('Plane', (2 * GROUND_HALF, 0, 2 * GROUND_HALF), '#5b8c3a', 'grass')),
+    ])
+
+
+def scene(t, levels, comment):
+    root = 'Levels'
+    children = [level_content(t, lv, '%s/%s' % (root, lv['name'])) for lv in levels]
+    used = []
+    for lv in levels:
+        if lv['place'] not in used:
+            used.append(lv['place'])
+    for p in used:
+        children.append(place_object(p, t['places'][p], [lv['name'] for lv in levels if lv['place'] == p]))
+    return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children)]}
+
+
+def merged_index(t):
+    index = sk.load_json(INDEX) or {'scenes': []}
+    entries = list(index.get('scenes', []))
+    for key in ('numbered', 'freeRoam'):
+        want = t['scenes'][key]
+        for e in entries:
+            if e['name'] == want['name']:
+                e['file'] = want['file']
+                break
+        else:
+            entries.append({'name': want['name'], 'file': want['file']})
+    out = dict(index)
+    out['scenes'] = entries
+    return out
+
+
+def main(argv):
+    try:
+        t = read_table()
+    except TableError as e:
+        print(e, file=sys.stderr)
+        return 2
+    if '--list' in argv:
+        for lv in t['levels']:
+            key = 'freeRoam' if is_free_roam(lv['name']) else 'numbered'
+            print('%s\t%s\t%d' % (lv['name'], t['scenes'][key]['name'], len(lv['stops'])))
+        return 0
+    numbered = [lv for lv in t['levels'] if not is_free_roam(lv['name'])]
+    free = [lv for lv in t['levels'] if is_free_roam(lv['name'])]
+    note = 'Generated by tools/levels/make_levels.py from tools/levels/levels.json: edit the table, not this file.'
+    outputs = {
+        os.path.join(SCENES, t['scenes']['numbered']['file']): sk.dumps(scene(t, numbered, note)),
+        os.path.join(SCENES, t['scenes']['freeRoam']['file']): sk.dumps(scene(t, free, note)),
+        INDEX: sk.dumps(merged_index(t)),
+    }
+    return sk.emit(outputs, '--check' in argv)
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
