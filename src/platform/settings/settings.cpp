@@ -1,0 +1,142 @@
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::json;
+
+enum class Kind { Address, ProductId, Placement };
+
+struct Key {
+    const char* name;
+    std::string BuildSettings::*member;
+    Kind kind;
+};
+
+constexpr Key kKeys[] = {
+    {"ip_service", &BuildSettings::ip_service, Kind::Address},
+    {"switch_service", &BuildSettings::switch_service, Kind::Address},
+    {"product_id", &BuildSettings::product_id, Kind::ProductId},
+    {"video_id", &BuildSettings::video_id, Kind::Placement},
+    {"native_id", &BuildSettings::native_id, Kind::Placement},
+    {"banner_id", &BuildSettings::banner_id, Kind::Placement},
+    {"social_page", &BuildSettings::social_page, Kind::Address},
+    {"store_page", &BuildSettings::store_page, Kind::Address},
+};
+
+const Key* findKey(std::string_view name) {
+    for (const Key& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+bool isAddress(const std::string& v) {
+    size_t rest = v.rfind("https://", 0) == 0 ? 8 : v.rfind("http://", 0) == 0 ? 7 : 0;
+    if (rest == 0 || v.size() == rest) return false;
+    // No spaces or control characters: the address goes to the network library and the browser as is.
+    return std::none_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+}
+
+bool allOf(const std::string& v, size_t length, std::string_view alphabet) {
+    return v.size() == length && v.find_first_not_of(alphabet) == std::string::npos;
+}
+
+/// "" when `value` fits the key, otherwise what was expected.
+std::string check(const Key& key, const Json& value) {
+    if (!value.is_string()) return "expected a string, got " + value.dump();
+    const std::string v = value.get<std::string>();
+    switch (key.kind) {
+        case Kind::Address:
+            if (!isAddress(v)) return "expected an http:// or https:// address without spaces, got \"" + v + "\"";
+            break;
+        case Kind::ProductId:
+            if (!allOf(v, 8, "0123456789")) return "expected 8 decimal digits, got \"" + v + "\"";
+            break;
+        case Kind::Placement:
+            if (!allOf(v, 32, "0123456789abcdef"))
+                return "expected 32 lowercase hexadecimal characters, got \"" + v + "\"";
+            break;
+    }
+    return "";
+}
+
+struct SettingsService : EngineService {
+    BuildSettings value;
+};
+
+std::string readJsonFile(const std::filesystem::path& file, Json& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "settings file \"" + file.string() + "\": cannot be opened";
+    std::stringstream text;
+    text << in.rdbuf();
+    out = Json::parse(text.str(), nullptr, false);
+    if (out.is_discarded()) return "settings file \"" + file.string() + "\": not valid JSON";
+    return "";
+}
+
+SettingsService& settingsService() {
+    Engine& engine = Engine::current();
+    if (auto* s = engine.service<SettingsService>()) return *s;
+    auto& s = engine.addService(std::make_unique<SettingsService>());
+    const auto file = shippedSettingsFile(engine);
+    BuildSettings loaded;
+    std::string error = applySettingsFile(loaded, file);
+    for (const Key& k : kKeys)
+        if (error.empty() && (loaded.*k.member).empty())
+            error = "settings file \"" + file.string() + "\": key \"" + k.name + "\" is missing";
+    if (error.empty()) s.value = std::move(loaded);
+    else logError("Settings", error + "; every setting is left empty");
+    return s;
+}
+
+}  // namespace
+
+std::string applySettingsJson(BuildSettings& settings, const Json& overrides, std::string_view label) {
+    const std::string where(label);
+    if (!overrides.is_object()) return where + ": expected an object of settings, got " + overrides.dump();
+    BuildSettings next = settings;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const Key* key = findKey(it.key());
+        if (!key) {
+            std::string names;
+            for (const Key& k : kKeys) names += (names.empty() ? "" : ", ") + std::string(k.name);
+            return where + ": unknown key \"" + it.key() + "\" (known: " + names + ")";
+        }
+        if (std::string why = check(*key, it.value()); !why.empty())
+            return where + ": key \"" + it.key() + "\": " + why;
+        next.*key->member = it.value().get<std::string>();
+    }
+    settings = std::move(next);
+    return "";
+}
+
+std::string applySettingsFile(BuildSettings& settings, const std::filesystem::path& file) {
+    Json json;
+    if (std::string error = readJsonFile(file, json); !error.empty()) return error;
+    return applySettingsJson(settings, json, "settings file \"" + file.string() + "\"");
+}
+
+std::filesystem::path shippedSettingsFile(const Engine& engine) {
+    return engine.assetsDir() / "settings.json";
+}
+
+const BuildSettings& buildSettings() { return settingsService().value; }
+
+void setBuildSettings(BuildSettings settings) { settingsService().value = std::move(settings); }
+
+std::string applySettingsOverrides(const Json& overrides, std::string_view label) {
+    return applySettingsJson(settingsService().value, overrides, label);
+}
+
+std::string applySettingsOverrideFile(const std::filesystem::path& file) {
+    return applySettingsFile(settingsService().value, file);
+}
+
+}  // namespace platform

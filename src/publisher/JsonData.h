@@ -1,0 +1,21 @@
+#pragma once
+// The IP-location service's answer.
+#include <string>
+
+#include "platform/json.h"
+#include "publisher/data.h"
+
+namespace publisher {
+
+struct JsonData {
+    std::string code;      ///< result code of the service; not used
+    publisher::data data;  ///< where the device is
+
+    // An answer without its place record is no answer: reading it as an empty place would open
+    // the shield for a device whose place is unknown.
+    static void jsonMembers(platform::JsonMembers<JsonData>& m) {
+        m.text("code", &JsonData::code).record("data", &JsonData::data, platform::JsonPresence::Required);
+    }
+};
+
+}  // namespace publisher

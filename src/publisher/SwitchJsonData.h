@@ -1,0 +1,37 @@
+#pragma once
+// The remote switch service's answer. Only "ifopen" is used: "1" opens the shield, "2" closes it.
+#include <string>
+
+#include "platform/json.h"
+
+namespace publisher {
+
+struct SwitchJsonData {
+    std::string insert_interval;
+    std::string check_rate;
+    std::string insert_show;
+    std::string insert_limit;
+    std::string group;
+    std::string ifopen;  ///< "1": shield open (flag false), "2": shield closed (flag true), else no change
+    std::string time_status;
+    std::string channel_count;
+    std::string ad_insert_weights;
+    std::string ad_excitation_weights;
+    std::string ad_full;
+
+    static void jsonMembers(platform::JsonMembers<SwitchJsonData>& m) {
+        m.text("insert_interval", &SwitchJsonData::insert_interval)
+            .text("check_rate", &SwitchJsonData::check_rate)
+            .text("insert_show", &SwitchJsonData::insert_show)
+            .text("insert_limit", &SwitchJsonData::insert_limit)
+            .text("group", &SwitchJsonData::group)
+            .text("ifopen", &SwitchJsonData::ifopen)
+            .text("time_status", &SwitchJsonData::time_status)
+            .text("channel_count", &SwitchJsonData::channel_count)
+            .text("ad_insert_weights", &SwitchJsonData::ad_insert_weights)
+            .text("ad_excitation_weights", &SwitchJsonData::ad_excitation_weights)
+            .text("ad_full", &SwitchJsonData::ad_full);
+    }
+};
+
+}  // namespace publisher

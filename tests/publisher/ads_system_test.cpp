@@ -1,0 +1,49 @@
+// The advertising interface, the service-page buttons and the analytics hook from scene data.
+#include <gtest/gtest.h>
+
+#include "bridge_fixture.h"
+#include "publisher/AdmobAdsSystem.h"
+#include "publisher/AdsSystem.h"
+#include "publisher/GAScreen.h"
+
+using publisher::AdmobAdsSystem;
+using publisher::AdsSystem;
+
+namespace {
+
+class PublisherSceneTest : public testing_support::BridgeFixture {};
+
+const char* kScene = R"({"objects": [
+  {"name": "Ads", "components": [{"type": "AdmobAdsSystem", "fields": {"BannerUnitId": "b-1", "ShowBannerOnStart": false}}]},
+  {"name": "Ads2", "components": [{"type": "AdmobAdsSystem"}]},
+  {"name": "Buttons", "components": [{"type": "Qudao"}, {"type": "GAScreen", "fields": {"screen": "Menu", "sendLoadingLevel": true}}]}
+]})";
+
+TEST_F(PublisherSceneTest, TheLastAdvertisingSystemOfAStartingSceneRegisters) {
+    EXPECT_FALSE(AdsSystem::Instance);
+    ASSERT_TRUE(engine.loadSceneFromJson(platform::Json::parse(kScene), "0-MENU"));
+    auto* first = engine.find("Ads")->getComponent<AdmobAdsSystem>();
+    auto* second = engine.find("Ads2")->getComponent<AdmobAdsSystem>();
+    EXPECT_EQ(first->BannerUnitId, "b-1");
+    EXPECT_EQ(second->BannerUnitId, "none");
+    EXPECT_EQ(second->RewardedUnitId, "none");
+    EXPECT_TRUE(second->ShowBannerOnStart);
+    EXPECT_EQ(AdsSystem::Instance.get(), second);
+    AdsSystem::Instance->Hide("banner");  // as the mission's continue step does
+    engine.find("Ads2")->setActive(false);  // hides everything; nothing else happens
+    EXPECT_EQ(engine.find("Buttons")->getComponent<publisher::GAScreen>()->screen, "Menu");
+
+    platform::Engine next;
+    EXPECT_FALSE(AdsSystem::Instance) << "a new run starts without one";
+}
+
+TEST_F(PublisherSceneTest, ServiceButtonsGoThroughTheBridge) {
+    platform::DesktopHost& h = host(-1, {"More"});
+    ASSERT_TRUE(engine.loadSceneFromJson(platform::Json::parse(kScene), "0-MENU"));
+    platform::GameObject* buttons = engine.find("Buttons");
+    for (const char* op : {"KeFuButton", "MoreButton", "YinsiButton"}) EXPECT_TRUE(buttons->sendMessage(op));
+    EXPECT_EQ(h.calls(), (std::vector<std::string>{"KeFu", "More", "YinSi"}));
+    EXPECT_TRUE(logs.contains("MoreButton failed")) << "a failing page is logged, the next button still works";
+}
+
+}  // namespace
