@@ -1,0 +1,84 @@
+// The UI's quads for one frame: which elements are shown, in which order, in which colour.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gl/text_layout.h"
+#include "platform/gl/ui_pass.h"
+
+namespace platform::gl {
+namespace {
+
+struct Element {
+    const GameObject* object;
+    int sort;
+};
+
+/// Shown objects with a RectTransform, in hierarchy order, with the sort order of their nearest
+/// canvas; hidden canvases and inactive objects hide their whole subtree.
+void collect(const GameObject& o, int sort, std::vector<Element>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const Canvas* c : o.getComponents<Canvas>()) {
+        if (!c->isShown()) return;
+        sort = c->sortOrder;
+    }
+    if (o.getComponent<RectTransform>()) out.push_back({&o, sort});
+    for (const auto& child : o.children()) collect(*child, sort, out);
+}
+
+Color times(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
+
+/// A text's em size in screen pixels.
+int textPixels(const Text& t) {
+    const Canvas* canvas = t.getComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.f;
+    return static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale));
+}
+
+/// Appends the quads of one frame; false when a text did not fit the atlas.
+bool build(const std::vector<Element>& elements, const FontSet& fonts, GlyphAtlas& atlas, std::vector<UiQuad>& out) {
+    const Rect white{{atlas.whiteX(), atlas.whiteY()}, {atlas.whiteX(), atlas.whiteY()}};
+    for (const Element& e : elements) {
+        const Rect r = e.object->getComponent<RectTransform>()->screenRect();
+        for (const auto& c : e.object->components()) {
+            if (c->isDestroyed() || !c->isOn()) continue;
+            if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+                Rect filled = r;
+                filled.max.x = r.min.x + r.width() * static_cast<float>(img->fillAmount);
+                if (filled.width() > 0 && r.height() > 0) out.push_back({filled, white, imageTint(*img)});
+            } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+                if (txt->text.empty() || fonts.empty()) continue;
+                TextLayout layout = layoutText(txt->text, textPixels(*txt), r, txt->alignment, fonts, atlas);
+                if (layout.atlasFull) return false;
+                for (const GlyphQuad& q : layout.quads) out.push_back({q.screen, q.atlas, txt->color});
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Color imageTint(const Image& image) {
+    for (const Button* b : image.gameObject().getComponents<Button>()) {
+        if (!b->isOn()) continue;
+        if (!b->interactable) return times(image.color, 0.78f, 0.5f);
+        if (b->isPressed()) return times(image.color, 0.78f, 1.f);
+    }
+    return image.color;
+}
+
+std::vector<UiQuad> buildUi(const Engine& engine, const FontSet& fonts, GlyphAtlas& atlas) {
+    std::vector<Element> elements;
+    for (const GameObject* root : engine.allRoots()) collect(*root, 0, elements);
+    std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.sort < b.sort; });
+
+    std::vector<UiQuad> quads;
+    if (build(elements, fonts, atlas, quads)) return quads;
+    // The atlas holds glyphs of texts no longer shown: start it afresh and lay out again.
+    atlas.clear();
+    quads.clear();
+    build(elements, fonts, atlas, quads);
+    return quads;
+}
+
+}  // namespace platform::gl

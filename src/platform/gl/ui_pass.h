@@ -1,0 +1,53 @@
+#pragma once
+// The UI pass: every shown Image and Text of the open scenes as textured quads over the 3D frame,
+// in the order the pointer sees them (canvas sort order, then hierarchy order; later on top).
+// One dynamic vertex buffer and one atlas texture: the whole UI is one draw call.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/gl/font.h"
+#include "platform/gl/program.h"
+#include "platform/ui.h"
+
+namespace platform::gl {
+
+/// One coloured quad of the UI: a plain rectangle (atlas = the white block) or a glyph.
+struct UiQuad {
+    Rect screen;  ///< pixels, y up
+    Rect atlas;   ///< atlas pixels, min = top-left
+    Color color;
+};
+
+/// Builds the frame's UI quads (CPU only). Texts that do not fit the atlas are laid out again after
+/// clearing it once; if they still do not fit, the rest of the frame's text is skipped.
+std::vector<UiQuad> buildUi(const Engine& engine, const FontSet& fonts, GlyphAtlas& atlas);
+
+/// The colour an image is drawn in: its own, dimmed while its button is held or not interactable.
+Color imageTint(const Image& image);
+
+class UiPass {
+public:
+    UiPass() = default;
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    [[nodiscard]] bool init();
+    /// Draws the UI over the bound framebuffer of `width` x `height` pixels. Returns the quads drawn.
+    int draw(const Engine& engine, int width, int height);
+
+private:
+    void uploadAtlas();
+
+    Program program_;
+    GLint uScreen_ = -1, uAtlas_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
+    size_t capacity_ = 0;  ///< vertices the buffer holds
+    std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,135 @@
+// The SDL2 window with its GL context, the frame's events and presentation.
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/gl/renderer.h"
+#include "platform/log.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/input_feed.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    std::unique_ptr<gl::Renderer> renderer;
+    sdl::EventBridge events;
+
+    ~Impl() {
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            renderer.reset();  // its GL objects go while their context is still there
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    sdl::ScreenMapping mapping() const {
+        int w = 1, h = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(pw), static_cast<float>(ph)}};
+    }
+
+    /// Everything that arrived since the last call, to the UI pointers and the input service.
+    void pumpEvents(Engine& engine) {
+        sdl::ScreenMapping screen = mapping();
+        if (UiInput* ui = engine.service<UiInput>()) ui->setScreenSize(screen.drawablePixels);
+        events.beginBatch();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: engine.app().quit(); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.app().quit();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        // Pointer events after this one already hit the new layout.
+                        screen = mapping();
+                        if (UiInput* ui = engine.service<UiInput>()) ui->setScreenSize(screen.drawablePixels);
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_TERMINATING:
+                    // A phone may end the game at any moment from here on.
+                    engine.store().flush();
+                    break;
+                default: events.handle(engine, e, screen); break;
+            }
+        }
+        events.endBatch(engine);
+    }
+
+    void draw(Engine& engine) {
+        const Vec2 size = mapping().drawablePixels;
+        renderer->draw(engine, static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
+
+void Window::endFrame(Engine& engine) {
+    impl_->draw(engine);
+    SDL_GL_SwapWindow(impl_->window);
+    impl_->pumpEvents(engine);
+}
+
+bool Window::screenshot(const std::filesystem::path& png) {
+    impl_->draw(Engine::current());
+    const Vec2 size = drawableSize();
+    return sdl::writeFramebufferPng(png, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+Window* openWindow(Engine& engine, WindowOptions options) {
+    auto fail = [](const std::string& what) -> Window* {
+        log("Window", "no window (" + what + "): running without one");
+        return nullptr;
+    };
+    if (engine.service<Window>()) {
+        logError("Window", "openWindow called twice for one engine");
+        return engine.service<Window>();
+    }
+    // Fingers are pointers of their own; no mouse events made up from them (and none the other way).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto impl = std::make_unique<Window::Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
+    impl->videoStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!impl->window) return fail(std::string("window: ") + SDL_GetError());
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) return fail(std::string("OpenGL 3.3 context: ") + SDL_GetError());
+    if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail(std::string("OpenGL context: ") + SDL_GetError());
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        log("Window", std::string("no vsync: ") + SDL_GetError());
+    impl->renderer = gl::Renderer::create();
+    if (!impl->renderer) return fail("the renderer cannot be set up");
+
+    log("Window", std::string("opened ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                      " with " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + SDL_GetCurrentVideoDriver() + ")");
+    // The services that take the window's events.
+    engine.ensureService<UiInput>();
+    sdl::ensureInputService(engine);
+    return &engine.addService(std::unique_ptr<Window>(new Window(std::move(impl))));
+}
+
+}  // namespace platform

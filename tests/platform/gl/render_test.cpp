@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/camera.h"
+#include "platform/mesh.h"
+#include "platform/render.h"
+#include "platform/sdl/test_window.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+/// A PNG read back from disk, as a player would see it (row 0 at the top).
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+
+    explicit Picture(const std::filesystem::path& png) {
+        int comp = 0;
+        data.reset(stbi_load(png.c_str(), &width, &height, &comp, 3));
+    }
+    Pixel at(int x, int y) const {
+        const unsigned char* p = data.get() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    int countWhite(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Pixel p = at(x, y);
+                n += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        return n;
+    }
+};
+
+// A red box 5 m in front of the camera, a white label in the upper-left corner of the screen.
+const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 1, -5], "components": [
+    {"type": "Camera", "fields": {"backgroundColor": [0, 0, 1]}}]},
+  {"name": "Box", "position": [0, 1, 0], "components": [
+    {"type": "MeshFilter", "fields": {"shape": "Box", "size": [2, 2, 2]}},
+    {"type": "MeshRenderer", "fields": {"materials": [{"name": "Paint", "color": [1, 0, 0]}]}}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [160, 120]}}], "children": [
+    {"name": "Label", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [4, -44], "offsetMax": [76, -4]}},
+      {"type": "Text", "fields": {"text": "HI", "fontSize": 30, "color": [1, 1, 1]}}]}]}]})";
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerMeshTypes();
+        registerCameraTypes();
+        registerRenderTypes();
+        registerUiTypes();
+        png = std::filesystem::temp_directory_path() / ("busgame_render_" + std::to_string(::getpid()) + ".png");
+    }
+    void TearDown() override { std::filesystem::remove(png); }
+    std::filesystem::path png;
+};
+
+TEST_F(Render, ShowsTheBoxThroughTheCameraAndTheTextOnTop) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(kScene), "Tiny"));
+    engine.frame(1.f / 60.f);
+    ASSERT_TRUE(window->screenshot(png));
+    Picture shot(png);
+    ASSERT_EQ(shot.width, 160);
+    ASSERT_EQ(shot.height, 120);
+
+    Pixel centre = shot.at(80, 60);
+    EXPECT_GT(centre.r, 100);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    Pixel corner = shot.at(155, 115);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.b, 255) << "the camera's background colour";
+    // The label's letters are white in its rectangle (top-left, 4..76 x 4..44) and nowhere else.
+    EXPECT_GT(shot.countWhite(4, 4, 76, 44), 60);
+    EXPECT_EQ(shot.countWhite(0, 50, 160, 120), 0);
+
+    // A hidden renderer leaves the background; no camera leaves black.
+    engine.find("Box")->getComponent<MeshRenderer>()->visible = false;
+    ASSERT_TRUE(window->screenshot(png));
+    Picture hidden(png);
+    EXPECT_EQ(hidden.at(80, 60).b, 255);
+    engine.find("Main Camera")->setActive(false);
+    ASSERT_TRUE(window->screenshot(png));
+    Picture dark(png);
+    EXPECT_EQ(dark.at(80, 60).b, 0);
+    EXPECT_GT(dark.countWhite(4, 4, 76, 44), 60) << "the UI is drawn without a camera";
+}
+
+TEST_F(Render, ScreenshotToAFolderThatDoesNotExistFails) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 32, 32);
+    LogCapture logs;
+    EXPECT_FALSE(window->screenshot("/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(logs.has("screenshot \"/nonexistent-folder/shot.png\" cannot be written"));
+}
+
+}  // namespace

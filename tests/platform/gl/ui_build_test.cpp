@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/gl/ui_pass.h"
+#include "platform/log.h"
+
+using namespace platform;
+using namespace platform::gl;
+
+namespace {
+
+/// A screen of 1280 x 720 pixels (the reference resolution: one pixel per canvas unit).
+class UiBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerUiTypes();
+        engine = std::make_unique<Engine>();
+        engine->ensureService<UiInput>().setScreenSize({1280, 720});
+        fonts = FontSet::loadDefault();
+    }
+    void load(const char* json) { ASSERT_TRUE(engine->loadSceneFromJson(Json::parse(json), "Menu")); }
+    std::vector<UiQuad> build() { return buildUi(*engine, *fonts, atlas); }
+    /// The quads of one colour (each test gives its elements distinct colours).
+    static std::vector<UiQuad> ofColor(const std::vector<UiQuad>& qs, Color c) {
+        std::vector<UiQuad> out;
+        for (const auto& q : qs)
+            if (q.color.r == c.r && q.color.g == c.g && q.color.b == c.b) out.push_back(q);
+        return out;
+    }
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<FontSet> fonts;
+    GlyphAtlas atlas;
+};
+
+TEST_F(UiBuild, DrawsShownElementsInPointerOrder) {
+    // "Popup" comes first in the file but its canvas sorts above; hidden canvases and inactive
+    // objects draw nothing, whatever lies below them.
+    load(R"({"objects": [
+      {"name": "Popup", "components": [{"type": "Canvas", "fields": {"sortOrder": 5}}], "children": [
+        {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 0, 1]}}]}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
+                                        {"type": "Image", "fields": {"color": [1, 0, 0]}}],
+         "children": [{"name": "Off", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 1, 0]}}]}]},
+        {"name": "Front", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [1, 1, 0]}}]}]},
+      {"name": "Shop", "components": [{"type": "Canvas", "fields": {"enabled": false, "sortOrder": 9}}], "children": [
+        {"name": "Offer", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 1, 1]}}]}]}]})");
+    auto quads = build();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(quads[1].color, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(quads[2].color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(quads[0].screen, (Rect{{0, 0}, {1280, 720}}));
+    EXPECT_EQ(quads[2].screen, (Rect{{590, 310}, {690, 410}}));
+
+    engine->find("Popup")->getComponent<Canvas>()->enabled = false;
+    engine->find("Back")->getComponent<Image>()->setOn(false);
+    quads = build();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].color, (Color{1, 1, 0, 1}));
+}
+
+TEST_F(UiBuild, FillsImagesFromTheLeftAndDimsButtonsThatCannotBePressed) {
+    load(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Fuel", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [1, 0, 0], "fillAmount": 0.25}}]},
+        {"name": "Empty", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 1, 0], "fillAmount": 0}}]},
+        {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 0, 1]}},
+                                       {"type": "Button", "fields": {"interactable": false}}]}]}]})");
+    auto quads = build();
+    auto fuel = ofColor(quads, {1, 0, 0, 1});
+    ASSERT_EQ(fuel.size(), 1u);
+    EXPECT_EQ(fuel[0].screen, (Rect{{590, 310}, {615, 410}}));
+    EXPECT_TRUE(ofColor(quads, {0, 1, 0, 1}).empty()) << "nothing of an empty fill is drawn";
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_LT(quads[1].color.a, 1.f) << "a button that cannot be pressed looks disabled";
+
+    engine->find("Buy")->getComponent<Button>()->interactable = true;
+    EXPECT_EQ(build()[1].color, (Color{0, 0, 1, 1}));
+    ASSERT_TRUE(uiInput().press(*engine->find("Buy")));
+    EXPECT_LT(build()[1].color.b, 1.f) << "a held button darkens";
+}
+
+TEST_F(UiBuild, TextsScaleWithTheCanvasAndSurviveAFullAtlas) {
+    if (fonts->empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    load(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Gold", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "I", "fontSize": 40, "color": [1, 1, 1]}}]}]}]})");
+    auto small = ofColor(build(), {1, 1, 1, 1});
+    ASSERT_EQ(small.size(), 1u);
+    engine->service<UiInput>()->setScreenSize({2560, 1440});
+    auto large = ofColor(build(), {1, 1, 1, 1});
+    ASSERT_EQ(large.size(), 1u);
+    EXPECT_NEAR(large[0].screen.height(), 2 * small[0].screen.height(), 2.f) << "twice the screen, twice the letters";
+
+    // Fill a tiny atlas with glyphs no longer shown: the frame starts it afresh and still draws.
+    GlyphAtlas tiny(96);
+    for (char32_t c = U'a'; c <= U'z'; ++c)
+        if (!tiny.get(*fonts, fonts->find(c), 40)) break;
+    auto again = buildUi(*engine, *fonts, tiny);
+    EXPECT_EQ(ofColor(again, {1, 1, 1, 1}).size(), 1u);
+    EXPECT_EQ(tiny.glyphCount(), 1u);
+}
+
+}  // namespace
