@@ -1,11 +1,24 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/register_types.h"
 #include "platform/log.h"
 #include "platform/sqlite_store.h"
+#ifdef HAVE_BG_AUDIO
+#include "platform/audio.h"
+#endif
+#ifdef HAVE_BG_SDL_MIXER
+#include "platform/sdl_mixer/sdl_mixer_audio.h"
+#endif
+#ifdef HAVE_BG_SETTINGS
+#include "platform/settings.h"
+#endif
+#ifdef HAVE_BG_WINDOW
+#include "platform/window.h"
+#endif
 
 namespace app {
 
@@ -16,27 +29,55 @@ std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
     if (options.dataDir) dir = std::filesystem::path(*options.dataDir);
     engine->setStore(platform::openPlayerStore(dir));
     engine->app().setBrowserEnabled(!options.headless);
+#ifdef HAVE_BG_AUDIO
+    // Headless runs keep every sound's state but play nothing.
+    std::unique_ptr<platform::AudioBackend> backend;
+#ifdef HAVE_BG_SDL_MIXER
+    if (!options.headless) backend = platform::openSdlMixerAudio();
+#endif
+    engine->addService(std::make_unique<platform::AudioService>(std::move(backend)));
+#endif
+#ifdef HAVE_BG_SETTINGS
+    if (options.settingsFile) {
+        std::string error = platform::applySettingsOverrideFile(*options.settingsFile);
+        if (!error.empty()) platform::logError("App", error);
+    }
+#endif
     return engine;
 }
 
 int runGame(const Options& options) {
     auto engine = makeGameEngine(options);
+    bool windowed = false;
+#ifdef HAVE_BG_WINDOW
+    if (!options.headless) windowed = platform::openWindow(*engine) != nullptr;
+    if (!options.headless && !windowed) platform::log("App", "no window could be opened: running headless");
+#endif
     if (!engine->loadScene(0)) {
         platform::logError("App", "the first scene of the build's list cannot be loaded");
         return 1;
     }
     constexpr float kFrame = 1.f / 60.f;
     long frames = 0;
-    auto next = std::chrono::steady_clock::now();
+    auto last = std::chrono::steady_clock::now();
+    auto next = last;
     while (!engine->app().quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
-        engine->frame(kFrame);
-        ++frames;
-        if (!options.frames) {
-            // An open-ended run keeps real time.
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+        if (windowed) {
+            // Frames as the display presents them (vsync), in real seconds; a stall counts at most 0.1 s.
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine->frame(std::clamp(dt, 0.f, 0.1f));
+        } else {
+            engine->frame(kFrame);
+            if (!options.frames) {
+                // An open-ended headless run keeps real time.
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
         }
+        ++frames;
     }
     engine->store().flush();
     return 0;

@@ -66,7 +66,7 @@ void registerAllTypes() {
     registerGarageTypes();
 #endif
 #ifdef HAVE_BG_PUBLISHER
-    registerPublisherTypes();
+    publisher::registerPublisherTypes();
 #endif
 #ifdef HAVE_BG_MISSION
     registerMissionTypes();

@@ -1,0 +1,266 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "app/game.h"
+#include "data/Database.h"
+#include "data/GameConfigs.h"
+#include "menus/menu_types.h"
+#include "mission/BusStopAreaScript.h"
+#include "mission/StartPointScript.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTag = "Autoplay";
+/// Share of the stop area's tolerances that the autopilot aims for, so that a bus parked within
+/// its own tolerance is well inside the area's.
+constexpr float kToleranceShare = 0.6f;
+/// Game seconds a bus may stand "arrived" without the stop taking it before the pilot aims again.
+constexpr float kSettleSeconds = 2.5f;
+/// Aims at one stop before the mission autopilot gives up on it.
+constexpr int kMaxAims = 8;
+
+bool activeInHierarchy(const platform::Handle<platform::GameObject>& o) {
+    const platform::GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+
+/// Keeps the vehicle kit's Autopilot on the player's bus aimed at the mission's current stop.
+class MissionAutopilot : public platform::Component {
+public:
+    bool gaveUp() const { return gaveUp_; }
+    const std::string& reason() const { return reason_; }
+
+    void update() override {
+        StartPointScript* sp = StartPointScript::activeScript.get();
+        auto* pilot = getComponent<platform::Autopilot>();
+        if (!sp || !pilot || gaveUp_) return;
+        if (activeInHierarchy(sp->winScreen) || activeInHierarchy(sp->loseScreen)) {
+            pilot->clearTarget();
+            return;
+        }
+        int index = sp->busStopIndex;
+        if (index < 0 || index >= static_cast<int>(sp->busStops.size())) return;
+        platform::GameObject* stop = sp->busStops[static_cast<size_t>(index)].get();
+        if (!stop) return;
+        float now = platform::Time::time();
+        if (stop != aimedStop_.get() || index != aimedIndex_) {
+            aimedStop_ = stop;
+            aimedIndex_ = index;
+            aims_ = 0;
+            aim(*pilot, *stop, 1.f);
+            return;
+        }
+        platform::AutopilotStatus status = pilot->status();
+        if (status == platform::AutopilotStatus::Driving) {
+            waitingSince_ = -1.f;
+            return;
+        }
+        // Arrived or stuck, and the mission has not moved on: the stop did not take the bus.
+        if (waitingSince_ < 0.f) waitingSince_ = now;
+        if (now - waitingSince_ < kSettleSeconds) return;
+        if (aims_ >= kMaxAims) {
+            gaveUp_ = true;
+            reason_ = "the autopilot could not stop at stop " + std::to_string(index + 1) + " (" + pilot->pilot().lastReason() + ")";
+            platform::logWarning(kTag, reason_);
+            pilot->clearTarget();
+            return;
+        }
+        // Aim again from where the bus stands, tighter each time it arrived outside the area's box.
+        aim(*pilot, *stop, status == platform::AutopilotStatus::Arrived ? std::pow(0.7f, static_cast<float>(aims_)) : 1.f);
+    }
+
+private:
+    void aim(platform::Autopilot& pilot, platform::GameObject& stop, float tighten) {
+        ++aims_;
+        waitingSince_ = -1.f;
+        float tolerance = 0.5f, angle = 5.f;
+        if (auto* area = stop.getComponentInChildren<BusStopAreaScript>(true)) {
+            tolerance = std::min(area->tolarance.x, area->tolarance.y) * kToleranceShare;
+            angle = area->angleDifferenceTolarance * kToleranceShare;
+        }
+        // The stop faces the way the bus stands in it; the area accepts either way round.
+        pilot.setTarget(stop.transform().position(), stop.transform().eulerAngles().y, true, tolerance * tighten,
+                        angle * tighten);
+    }
+
+    platform::Handle<platform::GameObject> aimedStop_;
+    int aimedIndex_ = -1;
+    int aims_ = 0;
+    float waitingSince_ = -1.f;
+    bool gaveUp_ = false;
+    std::string reason_;
+};
+
+platform::GameObject* playersBus() {
+    StartPointScript* sp = StartPointScript::activeScript.get();
+    return sp ? sp->bus.get() : nullptr;
+}
+
+std::string seconds(float t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f s", static_cast<double>(t));
+    return buf;
+}
+
+}  // namespace
+
+std::string drivingSceneOf(const std::string& level) {
+    return level.find("FunMap") != std::string::npos ? "MEGA UPDATE" : "1-ASIL BOLUM";
+}
+
+bool setMissionAutopilot(bool on) {
+    platform::GameObject* bus = playersBus();
+    if (!bus) return false;
+    auto* pilot = bus->getComponent<platform::Autopilot>();
+    auto* mission = bus->getComponent<MissionAutopilot>();
+    if (on) {
+        if (!pilot) pilot = bus->addComponent<platform::Autopilot>();
+        if (!mission) mission = bus->addComponent<MissionAutopilot>();
+        pilot->setOn(true);
+        mission->setOn(true);
+    } else {
+        if (pilot) {
+            pilot->clearTarget();
+            pilot->setOn(false);
+        }
+        if (mission) mission->setOn(false);
+    }
+    return true;
+}
+
+AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level, const AutoplaySettings& settings) {
+    AutoplayReport report;
+    report.level = level;
+    report.scene = drivingSceneOf(level);
+    auto say = [&](const std::string& line) {
+        if (settings.onLine) settings.onLine(line);
+    };
+    auto fail = [&](AutoplayReport::Outcome outcome, std::string why) {
+        report.outcome = outcome;
+        report.detail = std::move(why);
+        report.endTime = platform::Time::time();
+        say(report.detail);
+        return report;
+    };
+    if (GameConfigs::GetLevelID(level) == -1) return fail(AutoplayReport::Outcome::Error, "\"" + level + "\" is not a level of the game");
+
+    registerMenuTypes();
+    Database& db = Database::Instance();
+    const int goldBefore = db.Gold();
+    int bus = db.CurrentBus();
+    if (bus >= 0 && bus < static_cast<int>(GameConfigs::Busses.size())) report.bus = GameConfigs::Busses[static_cast<size_t>(bus)];
+    // As the level loader does: the level's name first, then its scene.
+    engine.store().setString("LoadingLevel", level);
+    if (!engine.loadScene(report.scene)) return fail(AutoplayReport::Outcome::Error, "the scene \"" + report.scene + "\" cannot be loaded");
+    say("level " + level + " in \"" + report.scene + "\" with the bus \"" + report.bus + "\"");
+
+    const bool freeRoam = level.find("FunMap") != std::string::npos;
+    bool driving = false;
+    int lastIndex = 0;
+    auto stopReached = [&](float t) {
+        report.stopTimes.push_back(t);
+        say("stop " + std::to_string(report.stopTimes.size()) + " reached at " + seconds(t));
+    };
+    while (true) {
+        engine.frame(settings.frameSeconds);
+        const float t = platform::Time::time();
+        StartPointScript* sp = StartPointScript::activeScript.get();
+        if (!sp) {
+            if (t > 5.f) return fail(AutoplayReport::Outcome::Error, "no mission controller started in \"" + report.scene + "\" for level " + level);
+            continue;
+        }
+        if (!driving) {
+            if (!setMissionAutopilot(true)) return fail(AutoplayReport::Outcome::Error, "the level has no player's bus");
+            driving = true;
+        }
+        if (sp->busStopIndex != lastIndex) {
+            lastIndex = sp->busStopIndex;
+            stopReached(t);
+        }
+        if (activeInHierarchy(sp->winScreen)) {
+            if (!freeRoam) stopReached(t);  // the last stop wins and leaves the index where it was
+            report.outcome = AutoplayReport::Outcome::Won;
+            report.endTime = t;
+            say("won at " + seconds(t));
+            break;
+        }
+        if (activeInHierarchy(sp->loseScreen)) {
+            report.outcome = AutoplayReport::Outcome::Lost;
+            report.endTime = t;
+            report.detail = sp->reason == Reason::timesup ? "the time ran out" : "lost";
+            say("lost at " + seconds(t) + ": " + report.detail);
+            break;
+        }
+        if (freeRoam && static_cast<int>(report.stopTimes.size()) >= settings.freeRoamStops) {
+            report.outcome = AutoplayReport::Outcome::StopsReached;
+            report.endTime = t;
+            say(std::to_string(report.stopTimes.size()) + " stops reached at " + seconds(t));
+            break;
+        }
+        if (platform::GameObject* b = sp->bus.get()) {
+            if (auto* mission = b->getComponent<MissionAutopilot>(); mission && mission->gaveUp())
+                return fail(AutoplayReport::Outcome::GaveUp, "gave up at " + seconds(t) + ": " + mission->reason());
+        }
+        if (t > settings.maxGameSeconds) return fail(AutoplayReport::Outcome::GaveUp, "gave up: no result after " + seconds(t));
+    }
+
+    report.goldPaid = db.Gold() - goldBefore;
+    if (StartPointScript* sp = StartPointScript::activeScript.get()) {
+        if (platform::GameObject* holder = sp->newLevel.get())
+            if (auto* text = holder->getComponent<platform::Text>()) report.levelOpened = text->text;
+    }
+    say("gold paid: " + std::to_string(report.goldPaid));
+    if (report.outcome == AutoplayReport::Outcome::Won) say("level opened: " + (report.levelOpened.empty() ? std::string("none") : report.levelOpened));
+    return report;
+}
+
+int runAutoplay(const Options& options, std::ostream& out) {
+    Options o = options;
+    std::filesystem::path temp;
+    if (!o.dataDir) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "busgame-autoplay-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            out << "autoplay: cannot make a temporary data folder\n";
+            return 1;
+        }
+        temp = tmpl;
+        o.dataDir = temp.string();
+    }
+    int status = 1;
+    {
+        // The report is the demo's output; keep the game's warnings and errors on stderr.
+        platform::LogSink previous = platform::setLogSink([](const platform::LogLine& line) {
+            if (line.level != platform::LogLevel::Info) platform::stderrSink(line);
+        });
+        auto engine = makeGameEngine(o);
+        AutoplaySettings settings;
+        if (o.autoplayStops) settings.freeRoamStops = *o.autoplayStops;
+        settings.onLine = [&out](const std::string& line) { out << line << std::endl; };
+        AutoplayReport report = autoplayLevel(*engine, *o.autoplayLevel, settings);
+        engine->store().flush();
+        engine.reset();
+        platform::setLogSink(previous);
+        if (report.ok()) status = 0;
+        else if (GameConfigs::GetLevelID(report.level) == -1) status = 2;
+    }
+    if (!temp.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+    }
+    return status;
+}
+
+}  // namespace app

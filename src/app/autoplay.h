@@ -1,0 +1,65 @@
+#pragma once
+// The autopilot demo and level check: `busgame --headless --autoplay LEVEL` plays a level the way
+// the level menu starts it (the level's name stored under "LoadingLevel", then its driving scene)
+// and lets the autopilot drive the player's bus from stop to stop, as a player would, through the
+// vehicle's pedals and steering only.
+//
+// The mission autopilot is a small driver on the player's bus: it keeps the vehicle kit's
+// Autopilot aimed at the mission controller's current stop (its centre and heading, either way
+// round, within the stop area's tolerances), and aims again when a stop is reached or the bus
+// came to rest outside the area's tolerances.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+struct AutoplaySettings {
+    int freeRoamStops = 4;          ///< a free-roam map ends after this many stops
+    float frameSeconds = 0.02f;     ///< game seconds per frame (one physics step per frame)
+    float maxGameSeconds = 900.f;   ///< gives up after this much game time
+    /// Called with each line of the report as it happens (stops, the result).
+    std::function<void(const std::string&)> onLine;
+};
+
+struct AutoplayReport {
+    enum class Outcome { Won, Lost, StopsReached, GaveUp, Error };
+    Outcome outcome = Outcome::Error;
+    std::string level;
+    std::string scene;
+    std::string bus;                ///< the bus the mission spawned
+    std::vector<float> stopTimes;   ///< game time of each stop reached, in order
+    float endTime = 0.f;            ///< game time at the end
+    int goldPaid = 0;               ///< gold balance after minus before
+    std::string levelOpened;        ///< the level the win opened ("" when none)
+    std::string detail;             ///< why it gave up or failed
+
+    bool ok() const { return outcome == Outcome::Won || outcome == Outcome::StopsReached; }
+};
+
+/// The driving scene that holds `level`: "MEGA UPDATE" for the free-roam maps ("FunMap" in the
+/// name), "1-ASIL BOLUM" for every other level.
+std::string drivingSceneOf(const std::string& level);
+
+/// Plays `level` on `engine` (which has the game's types and store) until it is won or lost, a
+/// free-roam map has had settings.freeRoamStops stops, or the time runs out.
+AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level, const AutoplaySettings& settings = {});
+
+/// `--autoplay LEVEL`: prints the report lines to `out`. Exit status 0 on a win (a free-roam map:
+/// once its stops are reached), 1 when the level is lost or the autopilot gives up, 2 for a name
+/// that is not a level. Without --data-dir the save store is a fresh temporary folder, so the
+/// demo never touches the player's progress.
+int runAutoplay(const Options& options, std::ostream& out);
+
+/// Switches the mission autopilot on or off on the player's bus of the running level (the
+/// scenario runner's `{"autopilot": true}`). False when there is no running level with a bus.
+bool setMissionAutopilot(bool on);
+
+}  // namespace app
