@@ -100,6 +100,21 @@ TEST_F(RegionShieldTest, ThePlaceDecidesTheShield) {
     EXPECT_EQ(requests.front(), "GET /getIp ");
 }
 
+TEST_F(RegionShieldTest, ALookupOutlivesASceneChange) {
+    AdManager& bridge = AdManager::instance();
+    server.server().Get("/slow/getIp", [this](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        res.set_content(place("江苏省", "苏州市"), "application/json");
+    });
+    platform::BuildSettings s = platform::buildSettings();
+    s.ip_service = server.url("/slow");
+    platform::setBuildSettings(s);
+    message("GetUrlText");
+    ASSERT_TRUE(engine.loadSceneFromJson(platform::Json::parse(R"({"objects": [{"name": "Menu"}]})"), "0-MENU"));
+    ASSERT_TRUE(testing_support::pumpUntil(engine, [&] { return client->pending() == 0; }));
+    EXPECT_FALSE(bridge.ShieldAddress) << "the answer was still used after the scene changed";
+}
+
 TEST_F(RegionShieldTest, AFailedLookupShields) {
     AdManager& bridge = AdManager::instance();
     ip = {404, place("江苏省", "苏州市")};
