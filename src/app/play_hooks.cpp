@@ -61,7 +61,7 @@ PlayHooks& playHooks() {
             });
 #ifdef HAVE_BG_PUBLISHER
             // As in the game, where the first scene wakes the bridge, it exists from the start.
-            AdManager::instance();
+            publisher::AdManager::instance();
 #endif
         };
         h.hostMessage = [](platform::Engine&, const std::string& op, const std::string& arg) {

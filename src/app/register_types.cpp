@@ -34,6 +34,9 @@
 #ifdef HAVE_BG_MISSION
 #include "mission/mission_types.h"
 #endif
+#ifdef HAVE_BG_MENUS
+#include "menus/menu_types.h"
+#endif
 
 namespace app {
 
@@ -70,6 +73,9 @@ void registerAllTypes() {
 #endif
 #ifdef HAVE_BG_MISSION
     registerMissionTypes();
+#endif
+#ifdef HAVE_BG_MENUS
+    registerMenuTypes();
 #endif
 }
 
