@@ -143,6 +143,23 @@ TEST_F(WindowEvents, KeysAndMovementReachTheInputInTheNextFrame) {
     EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 0.f) << "movement counts in one frame only";
 }
 
+TEST_F(WindowEvents, AResizedWindowLaysTheUiOutForItsNewSize) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 200, 100);
+    loadMenu(engine);
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SetWindowSize(sdlWindow, 400, 200);
+    engine.frame(1.f / 60.f);
+    if (window->drawableSize() != Vec2{400, 200}) GTEST_SKIP() << "this video driver does not resize windows";
+    EXPECT_EQ(uiInput().screenSize(), (Vec2{400, 200}));
+    // The button still covers the lower-left quarter: (150, 120) is inside it only at the new size.
+    push(mouseButton(true, 150, 120));
+    push(mouseButton(false, 150, 120));
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(taps, 1);
+}
+
 /// Counts flushes of an in-memory store.
 class FlushCountingStore : public Store {
 public:
