@@ -14,6 +14,7 @@
 namespace platform {
 
 struct Window::Impl {
+    Engine* engine = nullptr;  ///< the engine that owns the window
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
@@ -83,7 +84,7 @@ void Window::endFrame(Engine& engine) {
 }
 
 bool Window::screenshot(const std::filesystem::path& png) {
-    impl_->draw(Engine::current());
+    impl_->draw(*impl_->engine);
     const Vec2 size = drawableSize();
     return sdl::writeFramebufferPng(png, static_cast<int>(size.x), static_cast<int>(size.y));
 }
@@ -101,6 +102,7 @@ Window* openWindow(Engine& engine, WindowOptions options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     auto impl = std::make_unique<Window::Impl>();
+    impl->engine = &engine;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
     impl->videoStarted = true;
 
