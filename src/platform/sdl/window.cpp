@@ -4,9 +4,14 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/gl/renderer.h"
 #include "platform/log.h"
 #include "platform/sdl/events.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input_feed.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/ui.h"
@@ -20,6 +25,7 @@ struct Window::Impl {
     bool videoStarted = false;
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
+    std::optional<sdl::FramePacer> pacer;  ///< when the game asked for the display's rate
 
     ~Impl() {
         if (context) {
@@ -78,8 +84,16 @@ Window::~Window() = default;
 Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
 
 void Window::endFrame(Engine& engine) {
+    using Clock = std::chrono::steady_clock;
     impl_->draw(engine);
+    const auto begin = Clock::now();
     SDL_GL_SwapWindow(impl_->window);
+    if (impl_->pacer) {
+        const auto end = Clock::now();
+        const auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+        const double wait = impl_->pacer->afterPresent(seconds(begin), seconds(end));
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     impl_->pumpEvents(engine);
 }
 
@@ -120,8 +134,12 @@ Window* openWindow(Engine& engine, WindowOptions options) {
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) return fail(std::string("OpenGL 3.3 context: ") + SDL_GetError());
     if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail(std::string("OpenGL context: ") + SDL_GetError());
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        log("Window", std::string("no vsync: ") + SDL_GetError());
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(1) != 0) log("Window", std::string("no vsync: ") + SDL_GetError());
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetWindowDisplayMode(impl->window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        impl->pacer.emplace(1.0 / hz);
+    }
     impl->renderer = gl::Renderer::create();
     if (!impl->renderer) return fail("the renderer cannot be set up");
 
