@@ -19,6 +19,9 @@
 #ifdef HAVE_BG_WINDOW
 #include "platform/window.h"
 #endif
+#ifdef HAVE_BG_CURL
+#include "platform/curl/curl_http.h"
+#endif
 
 namespace app {
 
@@ -36,6 +39,9 @@ std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
     if (!options.headless) backend = platform::openSdlMixerAudio();
 #endif
     engine->addService(std::make_unique<platform::AudioService>(std::move(backend)));
+#endif
+#ifdef HAVE_BG_CURL
+    platform::installCurlHttp(*engine);
 #endif
 #ifdef HAVE_BG_SETTINGS
     if (options.settingsFile) {
