@@ -106,7 +106,7 @@ void FontSet::rasterize(GlyphRef g, float pixels, uint8_t* dst, int stride) cons
 
 namespace {
 constexpr int kPadding = 1;    ///< empty pixels around each glyph so that filtering never bleeds
-constexpr int kWhiteBlock = 3;  ///< the solid block's side at (0, 0)
+constexpr int kWhiteBlock = 3;  ///< the solid block's side at (0, 0); the soft spot follows
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size)) { clear(); }
@@ -115,10 +115,17 @@ void GlyphAtlas::clear() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     for (int y = 0; y < kWhiteBlock; ++y)
         for (int x = 0; x < kWhiteBlock; ++x) pixels_[static_cast<size_t>(y * size_ + x)] = 255;
+    const float r = kSpotSize * 0.5f;
+    for (int y = 0; y < kSpotSize; ++y)
+        for (int x = 0; x < kSpotSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            const float a = d < 1 ? (1 - d) * (1 - d) : 0.f;
+            pixels_[static_cast<size_t>(y * size_ + kSpotX + x)] = static_cast<uint8_t>(std::lround(a * 255));
+        }
     entries_.clear();
-    shelfX_ = kWhiteBlock + kPadding;
+    shelfX_ = kSpotX + kSpotSize + kPadding;
     shelfY_ = 0;
-    shelfHeight_ = kWhiteBlock;
+    shelfHeight_ = kSpotSize;
     dirtyBegin_ = 0;
     dirtyEnd_ = size_;
 }

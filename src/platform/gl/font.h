@@ -64,7 +64,8 @@ private:
     std::vector<std::unique_ptr<Font>> fonts_;
 };
 
-/// One-channel coverage atlas with a shelf packer. A white block at (0, 0) serves solid quads.
+/// One-channel coverage atlas with a shelf packer. A white block at (0, 0) serves solid quads and a
+/// soft round spot beside it the lens-dirt smudges.
 class GlyphAtlas {
 public:
     struct Entry {
@@ -86,6 +87,8 @@ public:
     /// Centre of the white block, in atlas pixels.
     float whiteX() const { return 1.5f; }
     float whiteY() const { return 1.5f; }
+    /// The soft spot (opaque centre fading to nothing at the edge), in atlas pixels, min = top-left.
+    static constexpr int kSpotX = 4, kSpotSize = 32;
     /// Rows changed since the last markClean(): [dirtyBegin, dirtyEnd), empty when equal.
     int dirtyBegin() const { return dirtyBegin_; }
     int dirtyEnd() const { return dirtyEnd_; }

@@ -4,7 +4,8 @@
 // changes the game's state except telling the UI layout the screen's size.
 //
 // A frame: clear to the active camera's background colour (black with no camera), the 3D pass
-// through that camera, then the UI on top.
+// through that camera, its lens dirt where that effect is on, then the UI on top. Material textures
+// and image sprites are not drawn yet: shapes show their material colour, images their colour.
 #include <memory>
 
 #include "platform/engine.h"
@@ -16,7 +17,7 @@ class UiPass;
 
 struct FrameStats {
     int meshes = 0;   ///< shapes drawn
-    int uiQuads = 0;  ///< rectangles and glyphs drawn
+    int uiQuads = 0;  ///< rectangles, glyphs and lens-dirt smudges drawn
     bool camera = false;
 };
 

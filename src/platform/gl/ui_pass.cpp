@@ -82,7 +82,10 @@ void UiPass::uploadAtlas() {
 }
 
 int UiPass::draw(const Engine& engine, int width, int height) {
-    const std::vector<UiQuad> quads = buildUi(engine, *fonts_, *atlas_);
+    std::vector<UiQuad> quads;
+    addLensDirt(engine, {static_cast<float>(width), static_cast<float>(height)}, quads);
+    const std::vector<UiQuad> ui = buildUi(engine, *fonts_, *atlas_);
+    quads.insert(quads.end(), ui.begin(), ui.end());
     if (quads.empty()) return 0;
     uploadAtlas();
 

@@ -1,6 +1,7 @@
 #pragma once
-// The UI pass: every shown Image and Text of the open scenes as textured quads over the 3D frame,
-// in the order the pointer sees them (canvas sort order, then hierarchy order; later on top).
+// The UI pass: the lens dirt, then every shown Image and Text of the open scenes as textured quads
+// over the 3D frame, in the order the pointer sees them (canvas sort order, then hierarchy order;
+// later on top).
 // One dynamic vertex buffer and one atlas texture: the whole UI is one draw call.
 #include <epoxy/gl.h>
 
@@ -24,6 +25,10 @@ struct UiQuad {
 /// Builds the frame's UI quads (CPU only). Texts that do not fit the atlas are laid out again after
 /// clearing it once; if they still do not fit, the rest of the frame's text is skipped.
 std::vector<UiQuad> buildUi(const Engine& engine, const FontSet& fonts, GlyphAtlas& atlas);
+
+/// The smudges of the active camera's lens-dirt effect (none while it is off) on a screen of
+/// `screen` pixels, drawn over the 3D view and under the UI.
+void addLensDirt(const Engine& engine, Vec2 screen, std::vector<UiQuad>& out);
 
 /// The colour an image is drawn in: its own, dimmed while its button is held or not interactable.
 Color imageTint(const Image& image);

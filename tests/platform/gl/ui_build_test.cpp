@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/render.h"
 #include "platform/log.h"
 
 using namespace platform;
@@ -97,6 +99,42 @@ TEST_F(UiBuild, TextsScaleWithTheCanvasAndSurviveAFullAtlas) {
     auto again = buildUi(*engine, *fonts, tiny);
     EXPECT_EQ(ofColor(again, {1, 1, 1, 1}).size(), 1u);
     EXPECT_EQ(tiny.glyphCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LensDirt, SmudgesTheActiveCamerasViewWhileTheEffectIsOn) {
+    Engine engine;
+    GameObject& main = engine.createObject("Camera");
+    main.addComponent<Camera>()->depth = 1;
+    LensDirtEffect* dirt = main.addComponent<LensDirtEffect>();
+    const Vec2 screen{1280, 720};
+    auto smudges = [&] {
+        std::vector<UiQuad> out;
+        addLensDirt(engine, screen, out);
+        return out;
+    };
+    auto strong = smudges();
+    ASSERT_FALSE(strong.empty());
+    for (const auto& q : strong) {
+        EXPECT_GT(q.color.a, 0.f);
+        EXPECT_LT(q.color.a, 0.2f) << "dirt is faint";
+        EXPECT_EQ(q.atlas.min.x, static_cast<float>(GlyphAtlas::kSpotX)) << "drawn with the soft spot";
+    }
+    dirt->intensity = 0.5f;
+    auto faint = smudges();
+    ASSERT_EQ(faint.size(), strong.size());
+    EXPECT_FLOAT_EQ(faint[0].color.a, strong[0].color.a * 0.5f);
+    EXPECT_EQ(faint[0].screen, strong[0].screen) << "the same smudges every frame";
+
+    dirt->setOn(false);
+    EXPECT_TRUE(smudges().empty());
+    dirt->setOn(true);
+    // The effect belongs to one camera: another camera drawing the frame shows a clean lens.
+    engine.createObject("Garage Camera").addComponent<Camera>()->depth = 5;
+    EXPECT_TRUE(smudges().empty());
 }
 
 }  // namespace
