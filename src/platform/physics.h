@@ -10,8 +10,9 @@
 //     collider; stay comes every step the pair overlaps, the first step included (after the enter);
 //     exit also comes when either collider is disabled or destroyed, at the next step (its
 //     collider argument is nullptr once the other collider is destroyed).
-//   onCollisionEnter: per pair of solid colliders whose contact begins, i.e. that had no contact
-//     points in the previous step.
+//   onCollisionEnter: per pair of solid colliders whose contact begins: they touch (have contact
+//     points) after at least 1 s without any. Shorter gaps are the same contact: a body pressing on
+//     another loses its points for single steps, and a bus pushing a wall rocks off it and back.
 // Triggers do not detect other triggers nor static ground meshes; static triggers detect moving
 // bodies only.
 //

@@ -1,13 +1,15 @@
 #include "platform/bullet/chassis_raycaster.h"
 
+#include "platform/bullet/ray_box.h"
+
 namespace platform::physics_detail {
 
 namespace {
 
-struct SkipChassis : btCollisionWorld::ClosestRayResultCallback {
+struct SkipChassis : ExactBoxRay<btCollisionWorld::ClosestRayResultCallback> {
     SkipChassis(const btVector3& from, const btVector3& to, const btCollisionObject& chassis, int mask)
-        : ClosestRayResultCallback(from, to), chassis(chassis), mask(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        : ExactBoxRay(from, to), chassis(chassis), mask(mask) {}
+    bool wanted(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != &chassis && (proxy->m_collisionFilterGroup & mask) != 0;
     }
     const btCollisionObject& chassis;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/bullet/convert.h"
+#include "platform/bullet/ray_box.h"
 #include "platform/bullet/records.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ static_assert(QueryMask::Ground == unsigned(Group::Ground) && QueryMask::StaticO
               QueryMask::Triggers == unsigned(Group::StaticTrigger | Group::MovingTrigger));
 
 /// Whether a broadphase proxy is wanted by a query: its group in the mask, not `ignore`'s.
-bool wanted(const btBroadphaseProxy* proxy, unsigned mask, const BodyRec* ignore) {
+bool wantedProxy(const btBroadphaseProxy* proxy, unsigned mask, const BodyRec* ignore) {
     if ((unsigned(proxy->m_collisionFilterGroup) & mask) == 0) return false;
     if (!ignore) return true;
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -28,15 +29,16 @@ bool wanted(const btBroadphaseProxy* proxy, unsigned mask, const BodyRec* ignore
     return true;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+struct RayCallback : ExactBoxRay<btCollisionWorld::ClosestRayResultCallback> {
     RayCallback(const btVector3& from, const btVector3& to, unsigned mask, const BodyRec* ignore)
-        : ClosestRayResultCallback(from, to), mask(mask), ignore(ignore) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, ignore); }
+        : ExactBoxRay(from, to), mask(mask), ignore(ignore) {}
+    bool wanted(btBroadphaseProxy* proxy) const override { return wantedProxy(proxy, mask, ignore); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // The compound child that was hit names the collider.
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    void onExactHit() override { child = -1; }
     unsigned mask;
     const BodyRec* ignore;
     int child = -1;
@@ -44,7 +46,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(unsigned mask, const BodyRec* ignore) : mask(mask), ignore(ignore) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return !hit && wanted(proxy, mask, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return !hit && wantedProxy(proxy, mask, ignore); }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
                              int) override {
         if (p.getDistance() < 0.f) hit = true;

@@ -128,9 +128,10 @@ struct PhysicsWorld::Impl {
 
     // Events
     physics_detail::PairTracker triggerPairs;  ///< (trigger id, other id)
-    /// Unordered solid pairs. A contact begins after at least kContactGraceSteps + 1 steps without
-    /// contact points: a body pressing on a sphere or a wall loses its points for a step now and then.
-    static constexpr int kContactGraceSteps = 2;
+    /// Unordered solid pairs. A contact begins only after more than kContactGraceSteps steps (1 s)
+    /// without contact points: a ball pressed on a wall loses its points for single steps, and a bus
+    /// nudging a wall rocks off it by a few centimetres and back about once a second.
+    static constexpr int kContactGraceSteps = 50;
     physics_detail::PairTracker contactPairs{kContactGraceSteps};
     std::vector<physics_detail::RemovalExit> removalExits;
     long steps = 0;

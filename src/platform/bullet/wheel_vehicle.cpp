@@ -29,11 +29,9 @@ VehicleRec::VehicleRec(btDiscreteDynamicsWorld& world, btRigidBody& chassis, Vec
     }
     vehicle_->resetSuspension();
     chassis_.setActivationState(DISABLE_DEACTIVATION);
-    world_.addAction(vehicle_.get());
 }
 
 VehicleRec::~VehicleRec() {
-    world_.removeAction(vehicle_.get());
     if (chassis_.getActivationState() == DISABLE_DEACTIVATION) chassis_.forceActivationState(ACTIVE_TAG);
 }
 
@@ -57,10 +55,11 @@ void VehicleRec::setSteering(int wheel, float degrees) {
 
 WheelState VehicleRec::wheel(int index) const {
     assert(index >= 0 && index < wheelCount());
-    vehicle_->updateWheelTransform(index, false);
     const btWheelInfo& info = vehicle_->getWheelInfo(index);
     WheelState s;
     s.grounded = info.m_raycastInfo.m_isInContact;
+    vehicle_->updateWheelTransform(index, false);  // clears the contact flag: read before, restored after
+    vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact = s.grounded;
     s.contactPoint = vec(info.m_raycastInfo.m_contactPointWS);
     s.suspensionLength = info.m_raycastInfo.m_suspensionLength;
     s.suspensionForce = info.m_wheelsSuspensionForce;

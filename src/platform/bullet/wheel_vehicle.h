@@ -13,11 +13,16 @@ namespace platform::physics_detail {
 
 class VehicleRec : public WheelVehicle {
 public:
-    /// Adds the rig to `world` as an action on `chassis`. `comOffset` is the body's centre of mass in
-    /// its object's (scaled) frame; wheel positions are given in that frame.
+    /// A rig on `chassis` in `world`. `comOffset` is the body's centre of mass in its object's
+    /// (scaled) frame; wheel positions are given in that frame.
     VehicleRec(btDiscreteDynamicsWorld& world, btRigidBody& chassis, Vec3 comOffset, Vec3 objectScale,
                const std::vector<WheelSetup>& wheels);
     ~VehicleRec() override;
+
+    /// Casts the wheel rays and applies suspension, tyre and brake impulses for the coming step.
+    /// Called before the world integrates (not as a Bullet action after it), so that the body's
+    /// velocity after a step is the velocity it moved with: a bus at rest reads 0, not g·dt upwards.
+    void beforeStep(float dt) { vehicle_->updateVehicle(dt); }
 
     int wheelCount() const override;
     void setEngineForce(int wheel, float newtons) override;

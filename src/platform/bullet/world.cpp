@@ -35,6 +35,8 @@ void PhysicsWorld::Impl::step(float dt) {
     syncPoses();
     for (auto& b : bodies)
         if (b->inWorld) b->preStepVelocity = vec(b->body->getLinearVelocity());
+    for (auto& b : bodies)
+        if (b->inWorld && b->vehicle) b->vehicle->beforeStep(dt);
     // One step of exactly dt: no substeps, no interpolation.
     world->stepSimulation(dt, 0, dt);
     ++steps;

@@ -42,9 +42,9 @@ TEST_F(Contacts, PushingIntoAWallIsOneCollisionUntilTheBodyLetsGo) {
     EXPECT_EQ(count("ball:collide:Wall"), 1u);
 
     ball->setVelocity({-4, 0, 0});
-    steps(30);
-    ball->setVelocity({4, 0, 0});
-    steps(50);
+    steps(60);  // more than a second away
+    ball->setVelocity({5, 0, 0});
+    steps(60);
     EXPECT_EQ(count("ball:collide:Wall"), 2u) << "a new contact after letting go";
 }
 

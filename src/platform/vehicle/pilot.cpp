@@ -1,0 +1,185 @@
+#include "platform/vehicle/pilot.h"
+
+#include <cmath>
+
+namespace platform {
+
+std::vector<std::string_view> enumNames(AutopilotStatus) { return {"Idle", "Driving", "Arrived", "Stuck"}; }
+
+namespace autopilot {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}
+
+Pose2 Pilot::rearOf(Pose2 c) const {
+    return {c.x - std::sin(c.yaw) * geometry_.rearAxleOffset, c.z - std::cos(c.yaw) * geometry_.rearAxleOffset, c.yaw};
+}
+
+Pose2 Pilot::centreOf(Pose2 r) const {
+    return {r.x + std::sin(r.yaw) * geometry_.rearAxleOffset, r.z + std::cos(r.yaw) * geometry_.rearAxleOffset, r.yaw};
+}
+
+void Pilot::setTarget(const Target& t) {
+    target_ = t;
+    attempts_ = 0;
+    reason_.clear();
+    escaping_ = false;
+    phase_ = Phase::Plan;
+}
+
+void Pilot::clear() {
+    phase_ = Phase::Idle;
+    path_ = Path();
+}
+
+AutopilotStatus Pilot::status() const {
+    switch (phase_) {
+    case Phase::Idle: return AutopilotStatus::Idle;
+    case Phase::Arrived: return AutopilotStatus::Arrived;
+    case Phase::Stuck: return AutopilotStatus::Stuck;
+    default: return AutopilotStatus::Driving;
+    }
+}
+
+bool Pilot::withinTolerance(Pose2 c) const {
+    float d = std::hypot(c.x - target_.pose.x, c.z - target_.pose.z);
+    float a = std::fabs(angleDiff(c.yaw, target_.pose.yaw));
+    if (target_.eitherDirection) a = std::min(a, std::fabs(angleDiff(c.yaw, target_.pose.yaw + kPi)));
+    return d <= target_.positionTolerance && a <= target_.angleTolerance;
+}
+
+void Pilot::giveUp(const char* reason) {
+    reason_ = reason;
+    phase_ = attempts_ >= settings_.maxAttempts ? Phase::Stuck : Phase::Plan;
+}
+
+void Pilot::startLeg(float from) {
+    legFrom_ = from;
+    legTo_ = path_.legEnd(from);
+    follower_.begin(path_, legFrom_, legTo_);
+    stuckTime_ = 0;
+    switchTime_ = 0;
+    phase_ = Phase::Switch;
+}
+
+VehicleControls Pilot::pedals(int gear, int dir, float drive, float brake, float steer, float handbrake) const {
+    // With the pedals choosing the direction, the pedal that drives backwards in reverse is the
+    // brake pedal, and the throttle brakes.
+    VehicleControls c;
+    bool reverse = gear < 0 || (gear == 0 && dir < 0);
+    c.throttle = reverse ? brake : drive;
+    c.brake = reverse ? drive : brake;
+    c.steer = steer;
+    c.handbrake = handbrake;
+    return c;
+}
+
+VehicleControls Pilot::update(const PilotInput& in) {
+    const VehicleControls hold{0, 0, 0, 1};
+    switch (phase_) {
+    case Phase::Idle:
+    case Phase::Arrived:
+    case Phase::Stuck: return hold;
+
+    case Phase::Plan: {
+        ++attempts_;
+        escaping_ = false;
+        auto blockedRear = [this](const Pose2& r) { return blocked_ && blocked_(centreOf(r)); };
+        std::vector<Pose2> goals{rearOf(target_.pose)};
+        if (target_.eitherDirection) goals.push_back(rearOf({target_.pose.x, target_.pose.z, wrapAngle(target_.pose.yaw + kPi)}));
+        auto plan = planPath(rearOf(in.centre), goals, settings_.planner, blockedRear);
+        if (!plan) {
+            reason_ = "no path";
+            phase_ = Phase::Stuck;
+            return hold;
+        }
+        path_ = plan->path;
+        planTime_ = 0;
+        planBudget_ = 30.f + 2.f * path_.length() / std::max(1.f, settings_.follower.turnSpeed);
+        startLeg(0);
+        return hold;
+    }
+
+    case Phase::Switch: {
+        int dir = follower_.direction();
+        if (std::fabs(in.speed) > 0.1f) return pedals(in.gear, in.gear >= 0 ? 1 : -1, 0, 1, 0, 1);  // stop first
+        if (in.gear == dir) {
+            phase_ = Phase::Follow;
+            return hold;
+        }
+        switchTime_ += in.dt;
+        if (switchTime_ > 3.f) {  // a gearbox that does not take the direction from the pedals
+            attempts_ = settings_.maxAttempts;
+            giveUp("the gearbox does not change direction");
+            return hold;
+        }
+        // At a standstill, keep pressing the pedal of the new direction until the gearbox takes it.
+        VehicleControls c = hold;
+        (dir > 0 ? c.throttle : c.brake) = 1;
+        return c;
+    }
+
+    case Phase::Follow: {
+        planTime_ += in.dt;
+        Pose2 rear = rearOf(in.centre);
+        LegCommand cmd = follower_.update(rear, in.speed, in.dt);
+        if (cmd.crossTrack > settings_.offPathDistance) {
+            giveUp("off the path");
+            return hold;
+        }
+        if (planTime_ > planBudget_) {
+            giveUp("too slow");
+            return hold;
+        }
+        if (cmd.drive > 0.6f && std::fabs(in.speed) < 0.1f) {
+            stuckTime_ += in.dt;
+            if (stuckTime_ > settings_.stuckSeconds) {
+                if (escaping_ || attempts_ >= settings_.maxAttempts) {
+                    giveUp("blocked");
+                    return hold;
+                }
+                // Back away from whatever holds us, then plan again from there.
+                reason_ = "blocked";
+                int away = -follower_.direction();
+                path_ = Path(rear, settings_.planner.radius);
+                path_.add({0, settings_.escapeDistance, away});
+                escaping_ = true;
+                startLeg(0);
+                return hold;
+            }
+        } else {
+            stuckTime_ = 0;
+        }
+        if (cmd.done) {
+            if (legTo_ < path_.length() - 1e-3f) {
+                startLeg(legTo_);
+                return hold;
+            }
+            if (escaping_) {
+                phase_ = Phase::Plan;
+                return hold;
+            }
+            phase_ = Phase::Settle;
+            settleTime_ = 0;
+            return hold;
+        }
+        return pedals(in.gear, follower_.direction(), cmd.drive, cmd.brake, cmd.steer, 0);
+    }
+
+    case Phase::Settle: {
+        settleTime_ = std::fabs(in.speed) < 0.02f ? settleTime_ + in.dt : 0.f;
+        if (settleTime_ < 0.3f) return hold;
+        if (withinTolerance(in.centre)) {
+            phase_ = Phase::Arrived;
+            return hold;
+        }
+        giveUp("out of tolerance");
+        return hold;
+    }
+    }
+    return hold;
+}
+
+}  // namespace autopilot
+}  // namespace platform
