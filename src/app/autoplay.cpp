@@ -18,6 +18,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "publisher/AdManager.h"
 
 namespace app {
 
@@ -31,13 +32,19 @@ constexpr float kToleranceShare = 0.6f;
 constexpr float kSettleSeconds = 2.5f;
 /// Aims at one stop before the mission autopilot gives up on it.
 constexpr int kMaxAims = 8;
+/// A point of a stop's driving line counts as passed this close (m); it is aimed at loosely.
+constexpr float kRoutePassed = 5.f;
+constexpr float kRouteTolerance = 2.f;
+constexpr float kRouteAngle = 25.f;
 
 bool activeInHierarchy(const platform::Handle<platform::GameObject>& o) {
     const platform::GameObject* g = o.get();
     return g && g->activeInHierarchy();
 }
 
-/// Keeps the vehicle kit's Autopilot on the player's bus aimed at the mission's current stop.
+/// Keeps the vehicle kit's Autopilot on the player's bus aimed at the mission's current stop: first
+/// through the points of the stop's driving line (its child "Route", where the level has one),
+/// then at the stop itself.
 class MissionAutopilot : public platform::Component {
 public:
     bool gaveUp() const { return gaveUp_; }
@@ -60,10 +67,23 @@ public:
             aimedStop_ = stop;
             aimedIndex_ = index;
             aims_ = 0;
-            aim(*pilot, *stop, 1.f);
+            route_.clear();
+            if (platform::GameObject* r = stop->findChild("Route"))
+                for (const auto& p : r->children()) route_.push_back(p);
+            if (!aimRoute(*pilot)) aim(*pilot, *stop, 1.f);
             return;
         }
         platform::AutopilotStatus status = pilot->status();
+        if (!route_.empty()) {
+            platform::GameObject* point = route_.front().get();
+            bool passed = !point || status != platform::AutopilotStatus::Driving ||
+                          platform::distance(transform().position(), point->transform().position()) < kRoutePassed;
+            if (passed) {
+                route_.erase(route_.begin());
+                if (!aimRoute(*pilot)) aim(*pilot, *stop, 1.f);
+            }
+            return;
+        }
         if (status == platform::AutopilotStatus::Driving) {
             waitingSince_ = -1.f;
             return;
@@ -83,6 +103,15 @@ public:
     }
 
 private:
+    /// Aims at the next point of the driving line; false when there is none left.
+    bool aimRoute(platform::Autopilot& pilot) {
+        while (!route_.empty() && !route_.front().get()) route_.erase(route_.begin());
+        if (route_.empty()) return false;
+        const platform::Transform& p = route_.front()->transform();
+        pilot.setTarget(p.position(), p.eulerAngles().y, false, kRouteTolerance, kRouteAngle);
+        return true;
+    }
+
     void aim(platform::Autopilot& pilot, platform::GameObject& stop, float tighten) {
         ++aims_;
         waitingSince_ = -1.f;
@@ -97,6 +126,7 @@ private:
     }
 
     platform::Handle<platform::GameObject> aimedStop_;
+    std::vector<platform::Handle<platform::GameObject>> route_;  ///< points of the driving line still ahead
     int aimedIndex_ = -1;
     int aims_ = 0;
     float waitingSince_ = -1.f;
@@ -158,6 +188,8 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
     if (GameConfigs::GetLevelID(level) == -1) return fail(AutoplayReport::Outcome::Error, "\"" + level + "\" is not a level of the game");
 
     registerMenuTypes();
+    // As in the game, where the first scene wakes the publisher bridge before any level runs.
+    publisher::AdManager::instance();
     Database& db = Database::Instance();
     const int goldBefore = db.Gold();
     int bus = db.CurrentBus();

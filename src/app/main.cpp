@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/scenario/scenario.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::printf("busgame %s\n", BUSGAME_VERSION);
         return 0;
     }
+    if (o.autoplayLevel) return app::runAutoplay(o, std::cout);
     if (o.scenarioFile) return app::runScenarioFile(*o.scenarioFile, o, std::cout, std::cerr);
     return app::runGame(o);
 }

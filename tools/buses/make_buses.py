@@ -26,9 +26,11 @@ TABLE = os.path.join(ROOT, 'tools', 'buses', 'buses.json')
 OUT_DIR = os.path.join(ROOT, 'assets', 'resources', 'buses')
 INDEX = os.path.join(ROOT, 'assets', 'resources', 'index.json')
 
-GROUND_CLEARANCE = 0.35   # m from the ground to the bottom of the body
+GROUND_CLEARANCE = 0.4    # m from the ground to the bottom of the body
 WHEEL_RADIUS = 0.5        # m
 WHEEL_WIDTH = 0.35        # m
+WHEEL_TOP = 0.73          # m, top of the suspension: the springs settle the origin onto the ground
+TRACK_INSET = 0.225       # m from the body's side to the wheel's centre line
 
 
 def file_name(name):
@@ -51,30 +53,39 @@ def read_table():
     return t, buses
 
 
+WHEELS = (('FrontLeft', True, -1), ('FrontRight', True, 1), ('RearLeft', False, -1), ('RearRight', False, 1))
+
+
 def wheel_layout(b):
-    """Axle positions along the body (local z): front axle under the driver, rear axle set in
-    from the back by a fifth of the length, as on city buses and coaches."""
+    """Axle positions along the body (local z): the front axle a little behind the driver, the
+    rear axle set in from the back by a good quarter of the length, as on city buses."""
     half = b['length'] / 2.0
-    front = half - max(1.6, b['length'] * 0.16)
-    rear = -half + b['length'] * 0.22
-    x = b['width'] / 2.0 - WHEEL_WIDTH / 2.0
+    front = half - b['length'] * 0.217
+    rear = -half + b['length'] * 0.275
+    x = b['width'] / 2.0 - TRACK_INSET
     return front, rear, x
 
 
 def vehicle_controller(b):
-    """Fields of the vehicle kit's controller for this bus."""
+    """Fields of the vehicle kit's controller for this bus: front wheels steer, rear wheels drive
+    and hold the handbrake; each wheel moves its mesh under Wheels/."""
     front, rear, x = wheel_layout(b)
-    y = GROUND_CLEARANCE + 0.15
     wheels = []
-    for z, is_front in ((front, True), (rear, False)):
-        for side in (-1, 1):
-            wheels.append({'position': sk.vec(side * x, y, z), 'radius': WHEEL_RADIUS, 'front': is_front})
+    for name, is_front, side in WHEELS:
+        wheels.append({'position': sk.vec(side * x, WHEEL_TOP, front if is_front else rear), 'radius': WHEEL_RADIUS,
+                       'steer': is_front, 'drive': not is_front, 'handbrake': not is_front,
+                       'visual': '%s/Wheels/%s' % (b['name'], name)})
     return {
-        'engineForce': b['engine'],
-        'brakeForce': b['brakes'],
-        'maxSteerAngle': b['steer'],
-        'topSpeed': b['top'],
+        'mass': b['mass'],
+        'size': sk.vec(b['width'], b['height'], b['length']),
+        'centerOfMass': sk.vec(0, round(b['height'] * 0.35, 2), 0),
+        'groundClearance': GROUND_CLEARANCE,
         'wheels': wheels,
+        'engineForce': b['engine'],
+        'reverseForce': round(b['engine'] * 0.6),
+        'topSpeed': b['top'],
+        'brakeForce': b['brakes'],
+        'steeringAngle': b['steer'],
     }
 
 
@@ -104,12 +115,13 @@ def body_parts(b, paint, trim):
 
 
 def wheels_look(b):
+    """One object per wheel, placed by the controller each frame; the tyre inside lies on the axle."""
     front, rear, x = wheel_layout(b)
     out = []
-    for label, z in (('Front', front), ('Rear', rear)):
-        for side, sname in ((-1, 'Left'), (1, 'Right')):
-            out.append(sk.obj(label + sname, sk.shape('Cylinder', (2 * WHEEL_RADIUS, WHEEL_WIDTH, 2 * WHEEL_RADIUS), '#151515', 'tyre'),
-                              position=(side * x, WHEEL_RADIUS, z), rotation=(0, 0, 90)))
+    for name, is_front, side in WHEELS:
+        tyre = sk.obj('Tyre', sk.shape('Cylinder', (2 * WHEEL_RADIUS, WHEEL_WIDTH, 2 * WHEEL_RADIUS), '#151515', 'tyre'),
+                      rotation=(0, 0, 90))
+        out.append(sk.obj(name, children=[tyre], position=(side * x, WHEEL_RADIUS, front if is_front else rear)))
     return sk.obj('Wheels', children=out)
 
 
@@ -145,10 +157,12 @@ def template(table, b):
         sk.comp('BoxCollider', {'size': sk.vec(W, H - GROUND_CLEARANCE, L),
                                 'center': sk.vec(0, GROUND_CLEARANCE + (H - GROUND_CLEARANCE) / 2.0, 0)}),
     ], tag='Player')
+    vc = vehicle_controller(b)
+    # The controller is switched on by whoever hands the bus to the player (the mission), so a
+    # template shown in the garage stands still.
     components = [
-        sk.comp('Rigidbody', {'mass': b['mass'], 'angularDrag': 0.5,
-                              'centerOfMass': sk.vec(0, GROUND_CLEARANCE + 0.4, 0)}),
-        sk.comp('VehicleController', vehicle_controller(b)),
+        sk.comp('Rigidbody', {'mass': vc['mass'], 'angularDrag': 0.5, 'centerOfMass': vc['centerOfMass']}),
+        sk.comp('VehicleController', vc, on=False),
     ]
     if table.get('withMaterialLoader'):
         colours, textures = paint_list(table, b)

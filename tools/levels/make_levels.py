@@ -34,7 +34,7 @@ SCENES = os.path.join(ROOT, 'assets', 'scenes')
 INDEX = os.path.join(SCENES, 'index.json')
 
 LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props'}
-STOP_KEYS = {'at', 'heading', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
+STOP_KEYS = {'at', 'heading', 'via', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
              'width', 'shelter'}
 BOX_KEYS = {'at', 'size', 'yaw', 'colour'}
 GROUND_HALF = 600          # m, half the side of the ground square
@@ -89,6 +89,9 @@ def read_table():
         for j, s in enumerate(stops):
             check_keys('%s stop %d' % (where, j + 1), s, STOP_KEYS)
             point('%s stop %d "at"' % (where, j + 1), s.get('at'))
+            for k, v in enumerate(s.get('via', [])):
+                if not (isinstance(v, list) and len(v) == 3 and all(isinstance(x, (int, float)) for x in v)):
+                    fail('%s stop %d via %d' % (where, j + 1, k + 1), 'expected [x, z, heading], got %r' % (v,))
         point(where + ' start', lv['start']['at'])
         for kind in ('obstacles', 'props'):
             for j, b in enumerate(lv.get(kind, [])):
@@ -142,12 +145,29 @@ def stop_object(t, index, s):
         sk.obj('Cube', sk.shape('Box', (0.6, 0.6, 0.6), '#ff4136', 'cube'), position=(length / 2.0 - 0.5, 0.3, -(width / 2.0 + 0.6))),
     ], rotation=(0, -90, 0))
     children = [area]
+    if s.get('via'):
+        # The driving line from the stop before: points the autopilot passes, in order (world
+        # poses; the game itself does not use them).
+        sx, sz, sh = s['at'][0], s['at'][1], s['heading']
+        points = []
+        for k, (x, z, h) in enumerate(s['via']):
+            lx, lz = world_to_local((sx, sz), sh, (x, z))
+            points.append(sk.obj('Point%d' % (k + 1), position=(lx, 0, lz), rotation=(0, h - sh, 0)))
+        children.append(sk.obj('Route', children=points))
     if st['shelter']:
         children.append(sk.obj('Shelter', [sk.comp('BoxCollider', {'size': sk.vec(1.2, 2.6, 4), 'center': sk.vec(0, 1.3, 0)})]
                                + sk.shape('Box', (1.2, 2.6, 4), '#7fdbff', 'shelter', center=(0, 1.3, 0)),
                                position=(width / 2.0 + 1.5, 0, 0)))
     return sk.obj('Stop%d' % (index + 1), [sk.comp('BusStopScript')], children,
                   position=(s['at'][0], 0, s['at'][1]), rotation=(0, s['heading'], 0))
+
+
+def world_to_local(origin, heading, p):
+    """(x, z) of world point `p` in the frame of an object at `origin` turned by `heading`."""
+    fx, fz = sk.yaw_dir(heading)
+    dx, dz = p[0] - origin[0], p[1] - origin[1]
+    # local +X is the right (fz, -fx), local +Z the forward (fx, fz)
+    return dx * fz - dz * fx, dx * fx + dz * fz
 
 
 def rect(anchor_min, anchor_max, offset_min, offset_max):

@@ -1,0 +1,82 @@
+// Every level of the level table is won by the autopilot, driving only through the pedals and the
+// steering, from a fresh save: each stop is reached in order, the win pays the level's gold and
+// opens the next level. A free-roam map counts as won after four stops, each paying at once.
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "app/register_types.h"
+#include "data/Database.h"
+#include "data/GameConfigs.h"
+#include "level_table.h"
+#include "menus/menu_types.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+
+/// A level of the table, played with the bus of a fresh save or with the longest bus of the
+/// catalogue (the hardest to place).
+struct LevelCase {
+    leveltest::LevelRow row;
+    int bus = -1;  ///< index in the catalogue; -1: the fresh save's bus
+};
+
+std::vector<LevelCase> levelCases() {
+    std::vector<LevelCase> cases;
+    int longest = leveltest::longestBus();
+    for (const auto& row : leveltest::levelRows()) {
+        cases.push_back({row, -1});
+        cases.push_back({row, longest});
+    }
+    return cases;
+}
+
+class LevelWon : public ::testing::TestWithParam<LevelCase> {
+protected:
+    static void SetUpTestSuite() {
+        app::registerAllTypes();
+        registerMenuTypes();
+    }
+};
+
+std::string expectedOpened(const std::string& level) {
+    int i = GameConfigs::GetLevelID(level);
+    if (i < 0 || i + 1 >= static_cast<int>(GameConfigs::Levels.size())) return "";
+    std::string_view next = GameConfigs::Levels[static_cast<size_t>(i + 1)];
+    for (std::string_view closed : GameConfigs::DontOpenWithNext)
+        if (closed == next) return "";
+    return std::string(next);
+}
+
+TEST_P(LevelWon, ByTheAutopilot) {
+    const leveltest::LevelRow& row = GetParam().row;
+    platform::Engine engine;
+    platform::LogCapture logs;
+    if (GetParam().bus >= 0) Database::Instance().CurrentBus(GetParam().bus);
+    engine.random().seed(7);  // a free-roam map draws its stops: the same draws on every run
+    std::string lines;
+    app::AutoplaySettings settings;
+    settings.onLine = [&lines](const std::string& l) { lines += l + "\n"; };
+    app::AutoplayReport r = app::autoplayLevel(engine, row.name, settings);
+    SCOPED_TRACE(lines);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    if (row.freeRoam) {
+        EXPECT_EQ(r.outcome, app::AutoplayReport::Outcome::StopsReached);
+        EXPECT_EQ(r.stopTimes.size(), static_cast<size_t>(settings.freeRoamStops));
+        EXPECT_EQ(r.goldPaid, row.gain * settings.freeRoamStops) << "each stop pays at once";
+    } else {
+        EXPECT_EQ(r.outcome, app::AutoplayReport::Outcome::Won);
+        EXPECT_EQ(r.stopTimes.size(), static_cast<size_t>(row.stops));
+        EXPECT_EQ(r.goldPaid, row.gain);
+        EXPECT_EQ(r.levelOpened, expectedOpened(row.name));
+        if (row.time > 0) EXPECT_LT(r.endTime, row.time);
+    }
+    for (size_t i = 1; i < r.stopTimes.size(); ++i) EXPECT_GT(r.stopTimes[i], r.stopTimes[i - 1]);
+    EXPECT_FALSE(logs.contains("kaybettin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelWon, ::testing::ValuesIn(levelCases()), [](const ::testing::TestParamInfo<LevelCase>& info) {
+    return info.param.row.name + (info.param.bus >= 0 ? "_longestBus" : "");
+});
+
+}  // namespace
