@@ -211,13 +211,14 @@ protected:
         body->useGravity = false;
         box.addComponent<platform::BoxCollider>();
     }
-    /// Pushes the box into the wall, then puts it back clear of it.
+    /// Pushes the box into the wall, then puts it back clear of it for long enough (over 1 s) that
+    /// the next touch is a new contact.
     void bump() {
         body->setVelocity({0, 0, 5});
         engine.runSeconds(1.f);
         body->transform().setPosition({0, 0, 7});
         body->setVelocity({0, 0, 0});
-        engine.runFrames(3);
+        engine.runSeconds(1.2f);
     }
     platform::Rigidbody* body = nullptr;
 };

@@ -1,5 +1,6 @@
 // The parking sensor on real physics: the bus body's box, an obstacle box at a measured gap, and
 // three warning bands of 0.3, 0.6 and 1.0 of a 1 m maximum.
+#include "mission/SensorLock.h"
 #include "mission/SensorScript.h"
 #include "mission_fixture.h"
 
@@ -130,6 +131,34 @@ TEST_F(Sensor, AnApproachingObstacleChangesBandsOneAtATimeAndLeavingSilencesIt) 
     engine.runFrames(3);
     EXPECT_FALSE(s->colliding);
     EXPECT_EQ(playing(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SensorSwitch, ShowsTheStoredSettingAndTogglingTwiceRestoresIt) {
+    registerAll();
+    platform::Engine engine;
+    Database::Instance().Sensor(false);
+    platform::GameObject& panel = engine.createObject("Panel");
+    platform::GameObject& on = engine.createObject("On", &panel);
+    platform::GameObject& off = engine.createObject("Off", &panel);
+    auto* lock = panel.addComponent<SensorLock>();
+    lock->On = &on;
+    lock->Off = &off;
+    engine.frame(1.f / 60.f);
+    EXPECT_FALSE(on.activeSelf());
+    EXPECT_TRUE(off.activeSelf());
+
+    lock->Switch();
+    EXPECT_TRUE(Database::Instance().Sensor());
+    EXPECT_TRUE(on.activeSelf());
+    EXPECT_FALSE(off.activeSelf());
+    lock->Switch();
+    EXPECT_FALSE(Database::Instance().Sensor());
+    EXPECT_FALSE(on.activeSelf());
+    EXPECT_TRUE(off.activeSelf());
 }
 
 }  // namespace

@@ -9,12 +9,18 @@
 #include "mission/StartPointScript.h"
 #include "mission_fixture.h"
 #include "platform/store.h"
+#include "publisher/AdsSystem.h"
 #include "platform/time.h"
 
 using namespace missiontest;
-using platform::Time::time;
 
 namespace {
+
+/// The level's advertising system, recording what it is asked to hide.
+struct RecordingAds : publisher::AdsSystem {
+    std::vector<std::string> hidden;
+    void Hide(std::string type) override { hidden.push_back(type); }
+};
 
 class StartPoint : public MissionTest {};
 
@@ -102,7 +108,10 @@ TEST_F(StartPoint, TheSixthCountedCollisionLosesAndResetGameRefillsWithThirtySec
     EXPECT_EQ(calls("OnPanelCha"), 1);
 
     float endingBefore = sp().endingTime;
+    auto* ads = engine.createObject("Ads").addComponent<RecordingAds>();
+    publisher::AdsSystem::Instance = ads;
     sp().ResetGame();
+    EXPECT_EQ(ads->hidden, std::vector<std::string>{"banner"});
     EXPECT_EQ(textOf("Canvas/Lifes"), "0/6");
     EXPECT_FALSE(active("Canvas/Lose"));
     EXPECT_FALSE(obj("Bus/Sensor").getComponent<SensorScript>()->mute);
