@@ -39,7 +39,7 @@ inline void registerAll() {
     registerMissionTypes();
 }
 
-struct LevelSpec {
+struct LevelSetup {
     int life = 0;
     float time = 0.f;
     int gain = 100;
@@ -91,7 +91,7 @@ inline Json stopObject(int i, platform::Vec3 at, float yaw = 0.f) {
     return stop;
 }
 
-inline Json levelScene(const LevelSpec& s) {
+inline Json levelScene(const LevelSetup& s) {
     Json objects = Json::array();
     Json stopPaths = Json::array();
     for (int i = 0; i < s.stops; ++i) stopPaths.push_back("Stop" + std::to_string(i));
@@ -142,7 +142,7 @@ protected:
         platform::hostBridge().setCallListener([this](const std::string& method, bool) { hostCalls.push_back(method); });
     }
 
-    void load(const LevelSpec& spec) { loadJson(levelScene(spec)); }
+    void load(const LevelSetup& setup) { loadJson(levelScene(setup)); }
     void loadJson(const Json& scene) {
         ASSERT_TRUE(engine.loadSceneFromJson(scene, "1-ASIL BOLUM"));
         engine.frame(1.f / 60.f);  // starts run: the level start sequence
