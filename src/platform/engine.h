@@ -237,6 +237,12 @@ private:
     void addEnabled(Component& c);
     void removeEnabled(Component& c);
     void compactPass(int pass);
+    /// Runs `fn` on each service in the order they were added; a service added meanwhile (created
+    /// lazily by a hook) joins at the end and is reached in the same round.
+    template <class Fn>
+    void forEachService(Fn fn) {
+        for (size_t i = 0; i < serviceOrder_.size(); ++i) fn(*services_[serviceOrder_[i]]);
+    }
     template <class Hook>
     void runPass(int pass, const char* name, Hook hook);
     bool inFrame_ = false;

@@ -185,7 +185,7 @@ void Engine::frame(float unscaledDt) {
     float scaled = std::min(unscaledDt, clock_.maximumDeltaTime) * clock_.timeScale;
     localClock_.advance(unscaledDt);
 
-    for (auto& key : serviceOrder_) services_[key]->beginFrame(*this);
+    forEachService([&](EngineService& s) { s.beginFrame(*this); });
 
     // Asynchronous loads that finished parsing and may activate.
     for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
@@ -233,7 +233,7 @@ void Engine::frame(float unscaledDt) {
         clock_.inFixedStep = true;
         clock_.fixedTime += Clock::kFixedDeltaTime;
         runPass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-        for (auto& key : serviceOrder_) services_[key]->fixedStep(*this, Clock::kFixedDeltaTime);
+        forEachService([&](EngineService& s) { s.fixedStep(*this, Clock::kFixedDeltaTime); });
         clock_.inFixedStep = false;
         clock_.fixedAccumulator -= Clock::kFixedDeltaTime;
         ++steps;
@@ -248,7 +248,7 @@ void Engine::frame(float unscaledDt) {
     scheduler_->resumeReady();
     runPass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 
-    for (auto& key : serviceOrder_) services_[key]->endFrame(*this);
+    forEachService([&](EngineService& s) { s.endFrame(*this); });
 
     flushDestroys();
     inFrame_ = false;

@@ -134,7 +134,7 @@ void Engine::performSceneChange() {
 }
 
 bool Engine::replaceActiveScene(std::shared_ptr<Scene> scene) {
-    for (auto& key : serviceOrder_) services_[key]->sceneUnloading(*this, *active_);
+    forEachService([&](EngineService& s) { s.sceneUnloading(*this, *active_); });
     destroyScene(*active_);
     startQueue_.clear();
     active_ = std::move(scene);
