@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "components.h"
 #include "platform/engine.h"
 
 namespace {
@@ -19,38 +20,19 @@ namespace {
 constexpr int kObjects = 1000;
 constexpr int kPerObject = 3;
 
-struct Work : platform::Component {
-    int n = 0;
-    void update() override { benchmark::DoNotOptimize(++n); }
-    void lateUpdate() override { benchmark::DoNotOptimize(++n); }
-    void fixedUpdate() override { benchmark::DoNotOptimize(++n); }
-};
-
-struct PlainBase {
-    bool on = true;
-    virtual ~PlainBase() = default;
-    virtual void update() = 0;
-    virtual void lateUpdate() = 0;
-    virtual void fixedUpdate() = 0;
-};
-struct PlainWork : PlainBase {
-    int n = 0;
-    void update() override { benchmark::DoNotOptimize(++n); }
-    void lateUpdate() override { benchmark::DoNotOptimize(++n); }
-    void fixedUpdate() override { benchmark::DoNotOptimize(++n); }
-};
+using benchcore::PlainBase;
 
 void fillEngine(platform::Engine& engine) {
     for (int i = 0; i < kObjects; ++i) {
         auto& o = engine.createObject("o" + std::to_string(i));
-        for (int k = 0; k < kPerObject; ++k) o.addComponent<Work>();
+        for (int k = 0; k < kPerObject; ++k) benchcore::addWork(o);
     }
     engine.frame(0.02f);  // runs the starts
 }
 
 std::vector<std::unique_ptr<PlainBase>> fillPlain() {
     std::vector<std::unique_ptr<PlainBase>> comps;
-    for (int i = 0; i < kObjects * kPerObject; ++i) comps.push_back(std::make_unique<PlainWork>());
+    for (int i = 0; i < kObjects * kPerObject; ++i) comps.push_back(benchcore::makePlainWork());
     return comps;
 }
 

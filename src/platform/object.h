@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/pool.h"
 #include "platform/transform.h"
 
 namespace platform {
@@ -108,7 +109,7 @@ const TypeInfo* typeInfoFor(const std::type_info& type);  // reflect.cpp
 
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
     T* raw = c.get();
     raw->hooks_ = hookMaskOf<T>();
     attach(std::move(c), typeInfoFor(typeid(T)));

@@ -527,7 +527,7 @@ const TypeInfo& registerComponent(const char* name) {
     info->name = name;
     info->type = &typeid(T);
     info->create = [] {
-        auto c = std::make_shared<T>();
+        auto c = std::allocate_shared<T>(PoolAllocator<T>{});
         c->hooks_ = hookMaskOf<T>();
         return std::static_pointer_cast<Component>(c);
     };
