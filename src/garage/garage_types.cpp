@@ -1,5 +1,13 @@
 #include "garage/garage_types.h"
 
+#include "garage/CarColor.h"
+#include "garage/CarIsSpecial.h"
 #include "garage/LODMaterial.h"
+#include "garage/MaterialLoader.h"
 
-void registerGarageTypes() { platform::registerComponent<LODMaterial>("LODMaterial"); }
+void registerGarageTypes() {
+    platform::registerComponent<LODMaterial>("LODMaterial");
+    platform::registerComponent<MaterialLoader>("MaterialLoader");
+    platform::registerComponent<CarIsSpecial>("CarIsSpecial");
+    platform::registerComponent<CarColor>("CarColor");
+}
