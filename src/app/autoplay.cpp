@@ -251,10 +251,13 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
 
     report.goldPaid = db.Gold() - goldBefore;
     if (StartPointScript* sp = StartPointScript::activeScript.get()) {
+        if (platform::GameObject* b = sp->bus.get())
+            if (auto* vc = b->getComponent<platform::VehicleController>()) report.collisions = vc->collisionCount();
         if (platform::GameObject* holder = sp->newLevel.get())
             if (auto* text = holder->getComponent<platform::Text>()) report.levelOpened = text->text;
     }
     say("gold paid: " + std::to_string(report.goldPaid));
+    if (report.collisions) say("collisions: " + std::to_string(report.collisions));
     if (report.outcome == AutoplayReport::Outcome::Won) say("level opened: " + (report.levelOpened.empty() ? std::string("none") : report.levelOpened));
     return report;
 }

@@ -39,6 +39,7 @@ struct AutoplayReport {
     float endTime = 0.f;            ///< game time at the end
     int goldPaid = 0;               ///< gold balance after minus before
     std::string levelOpened;        ///< the level the win opened ("" when none)
+    int collisions = 0;             ///< collisions the bus body entered (a clean drive has none)
     std::string detail;             ///< why it gave up or failed
 
     bool ok() const { return outcome == Outcome::Won || outcome == Outcome::StopsReached; }

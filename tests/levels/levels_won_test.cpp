@@ -71,6 +71,7 @@ TEST_P(LevelWon, ByTheAutopilot) {
         EXPECT_EQ(r.levelOpened, expectedOpened(row.name));
         if (row.time > 0) EXPECT_LT(r.endTime, row.time);
     }
+    EXPECT_EQ(r.collisions, 0) << "the autopilot drives without touching anything";
     for (size_t i = 1; i < r.stopTimes.size(); ++i) EXPECT_GT(r.stopTimes[i], r.stopTimes[i - 1]);
     EXPECT_FALSE(logs.contains("kaybettin"));
 }
