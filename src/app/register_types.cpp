@@ -37,6 +37,9 @@
 #ifdef HAVE_BG_MENUS
 #include "menus/menu_types.h"
 #endif
+#ifdef HAVE_BG_LOCALISATION
+#include "localisation/localisation_types.h"
+#endif
 
 namespace app {
 
@@ -76,6 +79,9 @@ void registerAllTypes() {
 #endif
 #ifdef HAVE_BG_MENUS
     registerMenuTypes();
+#endif
+#ifdef HAVE_BG_LOCALISATION
+    registerLocalisationTypes();
 #endif
 }
 
