@@ -187,8 +187,10 @@ def hud(base, lv):
                         sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})]),
         sk.obj('Pearl', [rect((1, 1), (1, 1), (-220, -70), (-20, -20)), text('00', align='MiddleRight'),
                          sk.comp('PearlIndicator')]),
-        sk.obj('Horn', [rect((1, 0), (1, 0), (-160, 20), (-20, 160)), sk.comp('Image', {'sprite': 'horn'}),
-                        sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')]),
+        sk.obj('Horn', [rect((1, 0), (1, 0), (-160, 20), (-20, 160)),
+                        sk.comp('Image', {'sprite': 'horn', 'color': sk.colour('#202020c0')}),
+                        sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')],
+               [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text('HORN', 26)])]),
     ])
 
 
@@ -225,7 +227,7 @@ def camera(lv):
         sk.comp('LensDirtEffect', on=False),
         sk.comp('VehicleCamera', on=False),
     ], [
-        sk.obj('arrow', sk.shape('Wedge', (0.5, 0.25, 1.0), '#ffdc00', 'arrow'), position=(0, -1.2, 4), active=False),
+        sk.obj('arrow', sk.shape('Wedge', (0.3, 0.12, 0.6), '#ffdc00', 'arrow'), position=(0, -0.9, 4), active=False),
     ], position=(cx, 6, cz), rotation=(15, h, 0))
 
 
