@@ -173,10 +173,15 @@ public:
     float reverseSpeed = 2.f;        ///< m/s backwards
     float radiusMargin = 1.3f;       ///< planned turning radius over the tightest the bus can do
     float approachLength = 0.f;      ///< m of straight final; 0: the bus's length
-    float clearance = 0.3f;          ///< m kept from obstacles when planning
+    float clearance = 0.4f;          ///< m kept from obstacles when planning (0.1 m where nothing else is free)
     int maxAttempts = 4;             ///< plans before reporting Stuck
+    bool followRoads = true;         ///< without a route given, follow a road strip that leads to the target
 
-    void setTarget(Vec3 position, float headingDeg, bool eitherDirection, float positionTolerance, float angleToleranceDeg);
+    /// Drive to `position` facing `headingDeg` (or the opposite way too when `eitherDirection`),
+    /// within the tolerances. `route`: points to pass on the way (a road's centre line from here
+    /// to there), for roads that bend between buildings.
+    void setTarget(Vec3 position, float headingDeg, bool eitherDirection, float positionTolerance, float angleToleranceDeg,
+                   const std::vector<Vec3>& route = {});
     void clearTarget();
     AutopilotStatus status() const { return pilot_.status(); }
     const autopilot::Pilot& pilot() const { return pilot_; }
@@ -185,6 +190,10 @@ public:
     VehicleControls drive(VehicleController& vehicle) override;
 
     static void reflect(Reflect<Autopilot>& r);
+
+    /// The centre line of the road strip (a MeshCollider strip) that passes both points, from `from`
+    /// towards `to`; empty when no single strip does.
+    static std::vector<Vec3> roadBetween(Vec3 from, Vec3 to);
 
 private:
     void configure(VehicleController& v);

@@ -22,7 +22,7 @@ void PathFollower::begin(const Path& path, float from, float to) {
 Pose2 PathFollower::at(float s) const {
     if (s <= to_) return path_.poseAt(s);
     Pose2 p = path_.poseAt(to_);
-    return advance(p, {0, s - to_, dir_}, path_.radius(), s - to_);
+    return advance(p, {0, s - to_, dir_, 0}, s - to_);
 }
 
 float PathFollower::speedCap(float s) const {
@@ -42,6 +42,12 @@ float PathFollower::speedCap(float s) const {
     return cap;
 }
 
+float PathFollower::curvature(float s) const {
+    if (s >= to_) return 0.f;
+    const PathSegment& seg = path_.segmentAt(s);
+    return seg.turn == 0 ? 0.f : static_cast<float>(seg.direction * seg.turn) / seg.radius;
+}
+
 LegCommand PathFollower::update(Pose2 rear, float speed, float dt) {
     LegCommand c;
     // Progress: the nearest path point a little behind or ahead of the last one.
@@ -58,18 +64,17 @@ LegCommand PathFollower::update(Pose2 rear, float speed, float dt) {
     c.crossTrack = std::sqrt(bestD);
     c.remaining = to_ - proj_;
 
-    // Steering: pure pursuit towards a point ahead on the path, in the direction of travel.
+    // Steering on the rear axle, in the frame of travel (backwards the heading is turned round):
+    // the path's curvature a little ahead, less what brings the offset and heading error to 0.
     float travel = speed * static_cast<float>(dir_);
-    float look = std::max(s_.lookaheadMin, s_.lookaheadTime * std::fabs(speed));
-    Pose2 target = at(proj_ + look);
-    float phi = rear.yaw + (dir_ < 0 ? kPi : 0.f);
-    float vx = target.x - rear.x, vz = target.z - rear.z;
-    float lon = vx * std::sin(phi) + vz * std::cos(phi);
-    float lat = vx * std::cos(phi) - vz * std::sin(phi);
-    float alpha = std::atan2(lat, lon);
-    float dist = std::max(0.5f, std::sqrt(vx * vx + vz * vz));
-    float delta = std::atan(2.f * s_.wheelbase * std::sin(alpha) / dist);
-    if (dir_ < 0) delta = -delta;
+    Pose2 on = at(proj_);
+    float turnRound = dir_ < 0 ? kPi : 0.f;
+    float phiPath = on.yaw + turnRound, phi = rear.yaw + turnRound;
+    float offset = (rear.x - on.x) * std::cos(phiPath) - (rear.z - on.z) * std::sin(phiPath);  // + right of the path
+    float headingError = angleDiff(phiPath, phi);                                              // + turned right
+    float kappa = curvature(proj_ + std::max(0.f, travel) * s_.previewTime) - s_.headingGain * headingError -
+                  s_.offsetGain * offset;
+    float delta = std::atan(static_cast<float>(dir_) * kappa * s_.wheelbase);
     c.steer = std::clamp(delta / s_.maxSteer, -1.f, 1.f);
 
     // Speed: stop at the end, otherwise track the profile.

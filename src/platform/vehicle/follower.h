@@ -1,6 +1,8 @@
 #pragma once
-// Follows one leg of a path (a stretch driven in one direction) with pure pursuit steering on
-// the rear axle and a speed profile that slows for arcs and stops at the leg's end.
+// Follows one leg of a path (a stretch driven in one direction): the rear axle steers by the
+// path's curvature a little ahead (the wheels take time to turn) corrected by its offset and
+// heading error from the path, and the speed follows a profile that slows for arcs and stops at
+// the leg's end.
 #include "platform/vehicle/path.h"
 
 namespace platform::autopilot {
@@ -14,8 +16,9 @@ struct FollowerSettings {
     float creepSpeed = 0.6f;     ///< m/s for the last metres
     float decel = 1.2f;          ///< m/s², planned slowing before arcs and the end
     float stopDecel = 3.f;       ///< m/s² assumed when braking to stop at the end
-    float lookaheadMin = 5.f;    ///< m
-    float lookaheadTime = 0.6f;  ///< s: the lookahead grows with speed
+    float offsetGain = 0.09f;    ///< 1/m² of curvature per metre off the path
+    float headingGain = 0.55f;   ///< 1/m of curvature per radian of heading error
+    float previewTime = 0.35f;   ///< s ahead at which the path's curvature is taken
     float endTolerance = 0.25f;  ///< m short of the end that still counts as there
 };
 
@@ -46,6 +49,8 @@ private:
     /// The path pose at `s`, continued straight beyond the end of the leg.
     Pose2 at(float s) const;
     float speedCap(float s) const;
+    /// Curvature of the path (in the direction of travel) at `s`, 0 beyond the leg.
+    float curvature(float s) const;
 
     FollowerSettings s_;
     Path path_;

@@ -24,7 +24,7 @@ float wrapAngle(float a) {
 
 float angleDiff(float a, float b) { return wrapAngle(b - a); }
 
-Pose2 advance(Pose2 p, const PathSegment& s, float radius, float distance) {
+Pose2 advance(Pose2 p, const PathSegment& s, float distance) {
     float d = static_cast<float>(s.direction);
     if (s.turn == 0) {
         p.x += d * std::sin(p.yaw) * distance;
@@ -32,9 +32,9 @@ Pose2 advance(Pose2 p, const PathSegment& s, float radius, float distance) {
         return p;
     }
     float k = static_cast<float>(s.turn);
-    float yaw1 = p.yaw + d * k * distance / radius;
-    p.x += radius / k * (std::cos(p.yaw) - std::cos(yaw1));
-    p.z += radius / k * (std::sin(yaw1) - std::sin(p.yaw));
+    float yaw1 = p.yaw + d * k * distance / s.radius;
+    p.x += s.radius / k * (std::cos(p.yaw) - std::cos(yaw1));
+    p.z += s.radius / k * (std::sin(yaw1) - std::sin(p.yaw));
     p.yaw = yaw1;
     return p;
 }
@@ -43,7 +43,7 @@ void Path::add(PathSegment s) {
     if (s.length <= 1e-4f) return;
     if (!segments_.empty()) {
         PathSegment& last = segments_.back();
-        if (last.turn == s.turn && last.direction == s.direction) {
+        if (last.turn == s.turn && last.direction == s.direction && (s.turn == 0 || last.radius == s.radius)) {
             last.length += s.length;
             return;
         }
@@ -67,8 +67,8 @@ Pose2 Path::poseAt(float s) const {
     Pose2 p = start_;
     s = std::max(0.f, s);
     for (const PathSegment& seg : segments_) {
-        if (s <= seg.length) return advance(p, seg, radius_, s);
-        p = advance(p, seg, radius_, seg.length);
+        if (s <= seg.length) return advance(p, seg, s);
+        p = advance(p, seg, seg.length);
         s -= seg.length;
     }
     return p;
@@ -106,6 +106,36 @@ int Path::cusps() const {
     for (size_t i = 1; i < segments_.size(); ++i)
         if (segments_[i].direction != segments_[i - 1].direction) ++n;
     return n;
+}
+
+Path filletPath(const std::vector<Pose2>& pts, float radius) {
+    if (pts.size() < 2) return Path(pts.empty() ? Pose2{} : pts.front());
+    auto heading = [](const Pose2& a, const Pose2& b) { return std::atan2(b.x - a.x, b.z - a.z); };
+    auto dist = [](const Pose2& a, const Pose2& b) { return std::hypot(b.x - a.x, b.z - a.z); };
+    Pose2 start = pts[0];
+    start.yaw = heading(pts[0], pts[1]);
+    Path p(start);
+    float used = 0;  // metres of the current piece already spent on the previous corner's arc
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        float in = heading(pts[i - 1], pts[i]), out = heading(pts[i], pts[i + 1]);
+        float turn = angleDiff(in, out);
+        float lenIn = dist(pts[i - 1], pts[i]), lenOut = dist(pts[i], pts[i + 1]);
+        float half = std::fabs(turn) * 0.5f;
+        if (half < 1e-3f) {
+            p.add({0, lenIn - used, 1, 0});
+            used = 0;
+            continue;
+        }
+        // The tangent length of the arc, within what both pieces leave (half of the next one).
+        float room = std::min(lenIn - used, 0.5f * lenOut);
+        float rho = std::max(radius, std::min(1.5f * radius, room / std::tan(half)));
+        float t = rho * std::tan(half);
+        p.add({0, std::max(0.f, lenIn - used - t), 1, 0});
+        p.add({turn > 0 ? 1 : -1, rho * std::fabs(turn), 1, rho});
+        used = t;
+    }
+    p.add({0, std::max(0.f, dist(pts[pts.size() - 2], pts.back()) - used), 1, 0});
+    return p;
 }
 
 std::vector<Path> dubinsPaths(Pose2 a, Pose2 b, float radius) {
@@ -164,10 +194,10 @@ std::vector<Path> dubinsPaths(Pose2 a, Pose2 b, float radius) {
 
     std::vector<Path> out;
     for (const Word& w : words) {
-        Path path(a, radius);
-        path.add({w.t1, w.t * radius, 1});
-        path.add({w.t2, w.p * radius, 1});
-        path.add({w.t3, w.q * radius, 1});
+        Path path(a);
+        path.add({w.t1, w.t * radius, 1, radius});
+        path.add({w.t2, w.p * radius, 1, radius});
+        path.add({w.t3, w.q * radius, 1, radius});
         // Keep only words that really end at b (guards the formulas and rounding at the edges).
         Pose2 e = path.end();
         float err = std::hypot(e.x - b.x, e.z - b.z);

@@ -19,20 +19,20 @@ struct PathSegment {
     int turn = 0;          ///< +1 turning right (yaw grows when driving forwards), -1 left, 0 straight
     float length = 0;      ///< m travelled, >= 0
     int direction = 1;     ///< +1 forwards, -1 backwards
+    float radius = 0;      ///< m, of an arc
 };
 
-/// A path for a reference point that turns on circles of one radius.
+/// A path for a reference point: straight pieces and circular arcs.
 class Path {
 public:
     Path() = default;
-    Path(Pose2 start, float radius) : start_(start), radius_(radius) {}
+    explicit Path(Pose2 start) : start_(start) {}
 
     void add(PathSegment s);
     void append(const Path& tail);  ///< tail must start where this path ends
 
     Pose2 start() const { return start_; }
     Pose2 end() const;
-    float radius() const { return radius_; }
     float length() const;
     const std::vector<PathSegment>& segments() const { return segments_; }
     bool empty() const { return segments_.empty(); }
@@ -49,12 +49,16 @@ public:
 
 private:
     Pose2 start_;
-    float radius_ = 1;
     std::vector<PathSegment> segments_;
 };
 
-/// The pose after one segment from `p`.
-Pose2 advance(Pose2 p, const PathSegment& s, float radius, float distance);
+/// The pose after `distance` metres of segment `s` from `p`.
+Pose2 advance(Pose2 p, const PathSegment& s, float distance);
+
+/// A forward path along the polyline `points` (x, z in each pose; yaw unused) that rounds each
+/// corner on an arc of at least `radius` (more where the pieces are long enough), starting at the
+/// first point facing the second. Fewer than two points: an empty path at the first point.
+Path filletPath(const std::vector<Pose2>& points, float radius);
 
 /// The shortest forward paths of the six Dubins words from `a` to `b` turning on `radius`,
 /// each checked by driving it; fewer when some words have no solution.

@@ -23,6 +23,7 @@ Pose2 Pilot::centreOf(Pose2 r) const {
 void Pilot::setTarget(const Target& t) {
     target_ = t;
     attempts_ = 0;
+    partialPlans_ = 0;
     reason_.clear();
     escaping_ = false;
     phase_ = Phase::Plan;
@@ -54,9 +55,50 @@ void Pilot::giveUp(const char* reason) {
     phase_ = attempts_ >= settings_.maxAttempts ? Phase::Stuck : Phase::Plan;
 }
 
+std::vector<Pose2> Pilot::routeAhead(Pose2 rear) const {
+    // The route, as the line for the rear axle to follow: from the first point far enough ahead to
+    // join it, with the points that only continue a straight line left out, and none so close to
+    // the goal that the final approach would have no room.
+    const auto& route = target_.route;
+    std::vector<Pose2> out;
+    if (route.size() < 2) return out;
+    size_t first = route.size();
+    for (size_t i = 0; i < route.size(); ++i) {
+        const Pose2& r = route[i];
+        float dx = r.x - rear.x, dz = r.z - rear.z;
+        if (dx * std::sin(r.yaw) + dz * std::cos(r.yaw) > 2.f * settings_.planner.radius) {  // room to join
+            first = i;
+            break;
+        }
+    }
+    Pose2 goal = rearOf(target_.pose);
+    float keepOff = settings_.planner.approachLength + 2.5f * settings_.planner.radius;
+    for (size_t i = first; i < route.size(); ++i) {
+        const Pose2& r = route[i];
+        if (std::hypot(r.x - goal.x, r.z - goal.z) < keepOff) break;
+        if (out.size() >= 2) {
+            Pose2 a = out[out.size() - 2], b = out.back();
+            float h1 = std::atan2(b.x - a.x, b.z - a.z), h2 = std::atan2(r.x - b.x, r.z - b.z);
+            if (std::fabs(angleDiff(h1, h2)) < 0.03f) out.back() = r;  // straight on: move the end
+            else out.push_back(r);
+        } else {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+void Pilot::backAway(Pose2 rear, int direction) {
+    path_ = Path(rear);
+    path_.add({0, settings_.escapeDistance, direction, 0});
+    limit_ = path_.length();
+    escaping_ = true;
+    startLeg(0);
+}
+
 void Pilot::startLeg(float from) {
     legFrom_ = from;
-    legTo_ = path_.legEnd(from);
+    legTo_ = std::min(path_.legEnd(from), limit_);
     follower_.begin(path_, legFrom_, legTo_);
     stuckTime_ = 0;
     switchTime_ = 0;
@@ -83,12 +125,17 @@ VehicleControls Pilot::update(const PilotInput& in) {
     case Phase::Stuck: return hold;
 
     case Phase::Plan: {
+        if (attempts_ >= settings_.maxAttempts) {
+            phase_ = Phase::Stuck;
+            return hold;
+        }
         ++attempts_;
         escaping_ = false;
-        auto blockedRear = [this](const Pose2& r) { return blocked_ && blocked_(centreOf(r)); };
+        auto blockedRear = [this](const Pose2& r, float margin) { return blocked_ && blocked_(centreOf(r), margin); };
         std::vector<Pose2> goals{rearOf(target_.pose)};
         if (target_.eitherDirection) goals.push_back(rearOf({target_.pose.x, target_.pose.z, wrapAngle(target_.pose.yaw + kPi)}));
-        auto plan = planPath(rearOf(in.centre), goals, settings_.planner, blockedRear);
+        Pose2 rear = rearOf(in.centre);
+        auto plan = planPath(rear, goals, settings_.planner, blockedRear, routeAhead(rear));
         if (!plan) {
             reason_ = "no path";
             phase_ = Phase::Stuck;
@@ -97,6 +144,13 @@ VehicleControls Pilot::update(const PilotInput& in) {
         path_ = plan->path;
         planTime_ = 0;
         planBudget_ = 30.f + 2.f * path_.length() / std::max(1.f, settings_.follower.turnSpeed);
+        limit_ = plan->clear ? path_.length() : plan->freeLength;
+        if (limit_ < 1.f) {
+            // No free way even a metre long: back away and look again from there.
+            reason_ = "no free way";
+            backAway(rear, -path_.segments().front().direction);
+            return hold;
+        }
         startLeg(0);
         return hold;
     }
@@ -141,17 +195,20 @@ VehicleControls Pilot::update(const PilotInput& in) {
                 }
                 // Back away from whatever holds us, then plan again from there.
                 reason_ = "blocked";
-                int away = -follower_.direction();
-                path_ = Path(rear, settings_.planner.radius);
-                path_.add({0, settings_.escapeDistance, away});
-                escaping_ = true;
-                startLeg(0);
+                backAway(rear, -follower_.direction());
                 return hold;
             }
         } else {
             stuckTime_ = 0;
         }
         if (cmd.done) {
+            if (legTo_ >= limit_ - 1e-3f && limit_ < path_.length() - 1e-3f) {
+                // As far as the way was free: plan again from here. Progress is no failed attempt,
+                // but the number of such plans is bounded too.
+                if (legTo_ - legFrom_ >= 5.f && ++partialPlans_ <= 4 * settings_.maxAttempts) --attempts_;
+                giveUp("blocked ahead");
+                return hold;
+            }
             if (legTo_ < path_.length() - 1e-3f) {
                 startLeg(legTo_);
                 return hold;

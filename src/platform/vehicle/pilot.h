@@ -28,6 +28,7 @@ struct Target {
     bool eitherDirection = false;   ///< facing the other way is fine too
     float positionTolerance = 0.5f; ///< m
     float angleTolerance = 0.09f;   ///< rad
+    std::vector<Pose2> route;       ///< poses of the centre to pass on the way (a road's course), in order
 };
 
 struct PilotSettings {
@@ -54,7 +55,8 @@ public:
 
     void setTarget(const Target& t);
     void clear();
-    /// Whether the vehicle's centre at this pose would overlap an obstacle.
+    /// Whether the vehicle's centre at this pose, its outline grown by the margin, would overlap an
+    /// obstacle.
     void setBlockedQuery(BlockedFn fn) { blocked_ = std::move(fn); }
 
     VehicleControls update(const PilotInput& in);
@@ -72,6 +74,9 @@ private:
     Pose2 rearOf(Pose2 centre) const;
     Pose2 centreOf(Pose2 rear) const;
     void startLeg(float from);
+    /// A short straight path `direction`-wards, after which the pilot plans again.
+    void backAway(Pose2 rear, int direction);
+    std::vector<Pose2> routeAhead(Pose2 rear) const;
     void giveUp(const char* reason);
     VehicleControls pedals(int gear, int dir, float drive, float brake, float steer, float handbrake) const;
 
@@ -83,8 +88,10 @@ private:
     Path path_;
     bool escaping_ = false;  ///< the current path only backs away from an obstacle
     float legFrom_ = 0, legTo_ = 0;
+    float limit_ = 0;  ///< m of the path that are known to be free
     PathFollower follower_;
     int attempts_ = 0;
+    int partialPlans_ = 0;
     float stuckTime_ = 0, settleTime_ = 0, switchTime_ = 0, planTime_ = 0, planBudget_ = 0;
     std::string reason_;
 };

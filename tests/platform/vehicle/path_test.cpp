@@ -11,15 +11,15 @@ using namespace platform::autopilot;
 constexpr float kPi = 3.14159265358979f;
 
 TEST(Path, ArcsAndStraightsDriveForwardsAndBackwards) {
-    Path p({0, 0, 0}, 10);
-    p.add({1, 10 * kPi / 2, 1});  // quarter circle to the right
+    Path p({0, 0, 0});
+    p.add({1, 10 * kPi / 2, 1, 10});  // quarter circle to the right
     Pose2 e = p.end();
     EXPECT_NEAR(e.x, 10, 1e-4);
     EXPECT_NEAR(e.z, 10, 1e-4);
     EXPECT_NEAR(e.yaw, kPi / 2, 1e-5);
-    p.add({0, 5, -1});  // back up 5 m
+    p.add({0, 5, -1, 0});  // back up 5 m
     EXPECT_NEAR(p.end().x, 5, 1e-4);
-    p.add({1, 10 * kPi / 2, -1});  // backing with the wheels turned right turns the nose left
+    p.add({1, 10 * kPi / 2, -1, 10});  // backing with the wheels turned right turns the nose left
     EXPECT_NEAR(p.end().yaw, 0, 1e-5);
     EXPECT_EQ(p.cusps(), 1);
     EXPECT_NEAR(p.reverseLength(), 5 + 10 * kPi / 2, 1e-4);
@@ -65,11 +65,11 @@ TEST(Planner, TakesTheCheapestFreePathEndingOnTheGoal) {
     EXPECT_EQ(free->path.cusps(), 0);
 
     // A wall across the straight way: the plan goes round it.
-    auto wall = [](const Pose2& p) { return std::fabs(p.x) < 4 && p.z > 25 && p.z < 30; };
+    auto wall = [](const Pose2& p, float margin) { return std::fabs(p.x) < 4 + margin && p.z > 25 && p.z < 30; };
     auto around = planPath(start, {goal}, s, wall);
     ASSERT_TRUE(around && around->clear);
     EXPECT_GT(around->path.length(), 60.5f);
-    EXPECT_FALSE(pathBlocked(around->path, 0, 0.5f, wall));
+    EXPECT_FALSE(pathBlocked(around->path, 0, 0.5f, s.margin, wall));
     EXPECT_NEAR(around->path.end().z, 60, 0.05f);
 
     // Facing away from a goal close behind, with both headings allowed: it simply backs in.
@@ -78,9 +78,24 @@ TEST(Planner, TakesTheCheapestFreePathEndingOnTheGoal) {
     EXPECT_NEAR(behind->path.length(), 12, 0.1f);
     EXPECT_EQ(behind->path.reverseLength(), behind->path.length());
 
-    auto boxedIn = planPath(start, {goal}, s, [](const Pose2&) { return true; });
+    auto boxedIn = planPath(start, {goal}, s, [](const Pose2&, float) { return true; });
     ASSERT_TRUE(boxedIn);
     EXPECT_FALSE(boxedIn->clear);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Path, FilletsRoundTheCornersOfAPolyline) {
+    auto p = filletPath({{0, -20, 0}, {0, 100, 0}, {120, 100, 0}}, 10);
+    Pose2 e = p.end();
+    EXPECT_NEAR(e.x, 120, 0.01f);
+    EXPECT_NEAR(e.z, 100, 0.01f);
+    EXPECT_NEAR(e.yaw, kPi / 2, 1e-4f);
+    // A quarter circle of 15 m (the most the pieces allow here) instead of the corner.
+    EXPECT_NEAR(p.length(), 240 - 2 * 15 + 15 * kPi / 2, 0.01f);
+    EXPECT_EQ(p.segments().size(), 3u);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(Pilot, EitherDirectionTakesTheNearerHeading) {
 
 TEST(Pilot, GoesRoundAnObstacleAndGivesUpWhenWalledIn) {
     // A block across the lane; the bus's centre must keep 3 m from it.
-    auto block = [](const Pose2& p) { return std::fabs(p.x) < 5 && std::fabs(p.z - 20) < 4; };
+    auto block = [](const Pose2& p, float margin) { return std::fabs(p.x) < 5 + margin && std::fabs(p.z - 20) < 4 + margin; };
     Pilot around({}, settings());
     around.setBlockedQuery(block);
     around.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180});
@@ -101,14 +101,14 @@ TEST(Pilot, GoesRoundAnObstacleAndGivesUpWhenWalledIn) {
     bool hit = false;
     for (float t = 0; t < 120 && around.status() == AutopilotStatus::Driving; t += 0.02f) {
         bus.step(around.update({bus.centre(), bus.v, bus.box.direction(), 0.02f}), 0.02f);
-        hit = hit || block(bus.centre());
+        hit = hit || block(bus.centre(), 0.f);
     }
     EXPECT_EQ(around.status(), AutopilotStatus::Arrived) << around.lastReason();
     EXPECT_FALSE(hit);
 
     // Nowhere to go and the pedals do nothing: tries its attempts, then reports it.
     Pilot walled({}, settings());
-    walled.setBlockedQuery([](const Pose2&) { return true; });
+    walled.setBlockedQuery([](const Pose2&, float) { return true; });
     walled.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180});
     KinematicBus stuck(Pose2{0, 0, 0});
     for (int i = 0; i < 100 * 50 && walled.status() == AutopilotStatus::Driving; ++i) {
