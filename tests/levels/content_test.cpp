@@ -9,6 +9,8 @@
 #include "data/GameConfigs.h"
 #include "level_table.h"
 #include "menus/menu_types.h"
+#include "data/Database.h"
+#include "garage/MaterialLoader.h"
 #include "mission/BusStopAreaScript.h"
 #include "mission/BusStopScript.h"
 #include "mission/LoseReason.h"
@@ -76,16 +78,23 @@ TEST_F(ContentTest, EveryBusOfTheCatalogueHasATemplateWithItsParts) {
         ASSERT_NE(connector, nullptr);
         EXPECT_EQ(connector->motiq.get(), vc);
 
-        for (const char* part : {"Body", "Door1"}) {
-            GameObject* p = bus->findChild(part);
-            ASSERT_NE(p, nullptr) << part;
-            EXPECT_NE(p->getComponent<platform::MeshRenderer>(), nullptr) << part;
-        }
+        auto* paint = bus->getComponent<MaterialLoader>();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(paint->busBody.get(), bus->findChild("Body"));
+        ASSERT_FALSE(paint->busDoors.empty());
+        EXPECT_EQ(paint->busDoors[0].get(), bus->findChild("Door1"));
+        ASSERT_GE(paint->colors.size(), 2u);
+        EXPECT_FALSE(paint->textures.empty());
+        auto* body = bus->findChild("Body")->getComponent<platform::MeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->material(), nullptr);
+        EXPECT_EQ(body->material()->color, paint->colors[0].color) << "colour 0 is the factory paint";
     }
     EXPECT_GE(lengths.size(), 10u) << "the buses differ in size";
     EXPECT_LE(*lengths.begin(), 8.f);
     EXPECT_GE(*lengths.rbegin(), 13.f);
-    EXPECT_TRUE(logs.lines().empty() || !logs.contains("error")) << "no load errors";
+    for (const platform::LogLine& line : logs.lines())
+        EXPECT_EQ(line.level, platform::LogLevel::Info) << "[" << line.tag << "] " << line.text;
 }
 
 TEST_F(ContentTest, TheSceneListHasTheGamesPositions) {
@@ -95,6 +104,28 @@ TEST_F(ContentTest, TheSceneListHasTheGamesPositions) {
     EXPECT_EQ(list[1].name, "0-MENU");
     EXPECT_GE(engine.sceneIndex("1-ASIL BOLUM"), 2);
     EXPECT_GE(engine.sceneIndex("MEGA UPDATE"), 2);
+}
+
+TEST_F(ContentTest, TheBusOfALevelWearsThePaintChosenInTheGarage) {
+    Database& db = Database::Instance();
+    db.CurrentBus(GameConfigs::GetBusID("opel"));
+    db.CurrentBusMaterialIndex(2);
+    db.CurrentBusMaterialIsTexture(false);
+    engine.store().setString("LoadingLevel", "1");
+    ASSERT_TRUE(engine.loadScene("1-ASIL BOLUM"));
+    engine.frame(0.02f);
+    GameObject* bus = StartPointScript::activeScript->bus.get();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->name(), "opel");
+    auto* paint = bus->getComponent<MaterialLoader>();
+    ASSERT_NE(paint, nullptr);
+    const platform::Color chosen = paint->colors.at(2).color;
+    for (const char* part : {"Body", "Door1", "Door2"}) {
+        auto* r = bus->findChild(part)->getComponent<platform::MeshRenderer>();
+        ASSERT_NE(r->material(), nullptr) << part;
+        EXPECT_EQ(r->material()->color, chosen) << part;
+    }
+    EXPECT_NE(bus->findChild("Roof")->getComponent<platform::MeshRenderer>()->material()->color, chosen);
 }
 
 /// Each level of the table, started as the level menu starts it: only its content comes up, and it

@@ -5,7 +5,8 @@
     tools/buses/make_buses.py --check    exit 1 if the checked-in files differ from the table
 
 A template (prefab) per bus, named as the catalogue names it:
-    <name>            tag Player, Rigidbody, VehicleController (and MaterialLoader when enabled)
+    <name>            tag Player, Rigidbody, VehicleController (off until the mission hands the
+                      bus to the player), MaterialLoader (the paints and textures of the garage)
       Colliders       tag Player: the body's solid box; the stop areas measure from this object,
                       which sits at the bus's centre
       Body, Roof, Windows, Bumper, Stripe, Door1..n   the look (MeshFilter + MeshRenderer);
@@ -145,7 +146,7 @@ def paint_list(table, b):
     palette = [c for c in table['colours'] if c.lower() != b['paint'].lower()]
     colours = [sk.material('%s paint 0' % b['name'], b['paint'])]
     colours += [sk.material('%s paint %d' % (b['name'], i + 1), c) for i, c in enumerate(palette)]
-    textures = [sk.material('%s %s' % (b['name'], t), '#ffffff', 'bus_%s' % t) for t in table['textures']]
+    textures = [sk.material('%s %s' % (b['name'], t), tint, 'bus_%s' % t) for t, tint in table['textures']]
     return colours, textures
 
 
@@ -164,14 +165,13 @@ def template(table, b):
         sk.comp('Rigidbody', {'mass': vc['mass'], 'angularDrag': 0.5, 'centerOfMass': vc['centerOfMass']}),
         sk.comp('VehicleController', vc, on=False),
     ]
-    if table.get('withMaterialLoader'):
-        colours, textures = paint_list(table, b)
-        components.append(sk.comp('MaterialLoader', {
-            'busBody': name + '/Body',
-            'busDoors': ['%s/%s' % (name, d['name']) for d in doors],
-            'textures': textures,
-            'colors': colours,
-        }))
+    colours, textures = paint_list(table, b)
+    components.append(sk.comp('MaterialLoader', {
+        'busBody': name + '/Body',
+        'busDoors': ['%s/%s' % (name, d['name']) for d in doors],
+        'textures': textures,
+        'colors': colours,
+    }))
     children = [colliders] + parts + doors + [wheels_look(b), sensor(b, table['sensor'], name)]
     return {'object': sk.obj(name, components, children, tag='Player')}
 

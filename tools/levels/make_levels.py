@@ -38,6 +38,7 @@ STOP_KEYS = {'at', 'heading', 'via', 'tolerance', 'angle', 'maxSpeed', 'areaFric
              'width', 'shelter'}
 BOX_KEYS = {'at', 'size', 'yaw', 'colour'}
 GROUND_HALF = 600          # m, half the side of the ground square
+GROUND_CELLS = 4           # cells along each side of the ground mesh
 AREA_HEIGHT = 4.0          # m, height of a stop's trigger volume
 
 
@@ -307,9 +308,19 @@ def place_object(name, place, levels):
 
 
 def world():
-    strip = [sk.vec(0, 0, -GROUND_HALF + i * 200) for i in range(int(2 * GROUND_HALF / 200) + 1)]
+    """The ground: a flat square of explicit triangles (not a strip, which the autopilot would take
+    for a road to follow)."""
+    n = GROUND_CELLS
+    step = 2.0 * GROUND_HALF / n
+    vertices = [sk.vec(-GROUND_HALF + i * step, 0, -GROUND_HALF + j * step) for j in range(n + 1) for i in range(n + 1)]
+    triangles = []
+    for j in range(n):
+        for i in range(n):
+            a = j * (n + 1) + i
+            b, c, d = a + 1, a + n + 1, a + n + 2
+            triangles += [a, c, b, b, c, d]  # faces up
     return sk.obj('World', children=[
-        sk.obj('Ground', [sk.comp('MeshCollider', {'strip': strip, 'stripWidth': 2 * GROUND_HALF})]
+        sk.obj('Ground', [sk.comp('MeshCollider', {'vertices': vertices, 'triangles': triangles})]
                + sk.shape('Plane', (2 * GROUND_HALF, 0, 2 * GROUND_HALF), '#5b8c3a', 'grass')),
     ])
 
