@@ -146,6 +146,9 @@ public:
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    /// Blocks until every asynchronous load has finished reading its file (scripted runs that
+    /// advance frames faster than real time use it so a load takes the same frames everywhere).
+    void waitForBackgroundLoads();
     Scene* activeScene() const { return active_.get(); }
     /// Loads a scene straight from JSON (tests and tools); replaces the active scene now.
     bool loadSceneFromJson(const Json& json, std::string_view name, std::string_view fileLabel = "<memory>");

@@ -134,6 +134,9 @@ private:
     }
 
     void frame() {
+        // At the fast pace a frame takes no real time; a scene file being read in the background
+        // is waited for, so that a load takes the same number of frames on every machine.
+        if (!s_.realPace) engine_.waitForBackgroundLoads();
         engine_.frame(kFrame);
         // a key step presses for exactly one frame
         for (auto& k : tappedKeys_)

@@ -119,6 +119,11 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
     return op;
 }
 
+void Engine::waitForBackgroundLoads() {
+    for (auto& op : asyncLoads_)
+        if (op->parsed_ && op->parsed_->json.valid()) op->parsed_->json.wait();
+}
+
 float SceneLoadOperation::progress() const {
     if (done_) return 1.f;
     if (parsed_ && parsed_->json.valid() && parsed_->json.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
