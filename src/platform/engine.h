@@ -208,6 +208,9 @@ private:
     void runStarts();
     void flushDestroys();
     void performSceneChange();
+    /// Builds a scene from parsed JSON to replace the active one at the end of the frame (now
+    /// outside a frame). Logs and returns false for a malformed file.
+    bool stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label);
     bool replaceActiveScene(std::shared_ptr<Scene> scene);
     void destroyNow(GameObject& object);
     void destroyScene(Scene& scene);

@@ -65,25 +65,23 @@ bool Engine::loadScene(int buildIndex) {
     try {
         if (!safeRelative(entry.file)) throw SceneError("scene list entry \"" + entry.name + "\" has an unsafe file name");
         Json doc = readJsonFile(config_.assetsDir / "scenes" / entry.file, label);
-        auto scene = std::make_shared<Scene>();
-        scene->name_ = entry.name;
-        scene->buildIndex_ = buildIndex;
-        scene->roots_ = buildObjects(doc, label, false);
-        pendingScene_ = std::move(scene);
+        return stageScene(doc, entry.name, buildIndex, label);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
         return false;
     }
-    if (!inFrame_) performSceneChange();
-    return true;
 }
 
 bool Engine::loadSceneFromJson(const Json& json, std::string_view name, std::string_view fileLabel) {
+    return stageScene(json, std::string(name), sceneIndex(name), std::string(fileLabel));
+}
+
+bool Engine::stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label) {
     try {
         auto scene = std::make_shared<Scene>();
-        scene->name_ = std::string(name);
-        scene->buildIndex_ = sceneIndex(name);
-        scene->roots_ = buildObjects(json, std::string(fileLabel), false);
+        scene->name_ = name;
+        scene->buildIndex_ = buildIndex;
+        scene->roots_ = buildObjects(doc, label, false);
         pendingScene_ = std::move(scene);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
