@@ -202,16 +202,21 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
     const bool freeRoam = level.find("FunMap") != std::string::npos;
     bool driving = false;
     int lastIndex = 0;
+    int frames = 0;
     auto stopReached = [&](float t) {
         report.stopTimes.push_back(t);
         say("stop " + std::to_string(report.stopTimes.size()) + " reached at " + seconds(t));
     };
     while (true) {
         engine.frame(settings.frameSeconds);
+        ++frames;
         const float t = platform::Time::time();
         StartPointScript* sp = StartPointScript::activeScript.get();
         if (!sp) {
-            if (t > 5.f) return fail(AutoplayReport::Outcome::Error, "no mission controller started in \"" + report.scene + "\" for level " + level);
+            // The level selector brings the level's content up in the scene's first frames.
+            if (frames > 3)
+                return fail(AutoplayReport::Outcome::Error, "\"" + report.scene + "\" has no content for level " + level +
+                                                                " (no mission controller started)");
             continue;
         }
         if (!driving) {
