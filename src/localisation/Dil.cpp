@@ -1,0 +1,128 @@
+#include "localisation/Dil.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "data/Database.h"
+#include "localisation/LangAssets.h"
+#include "platform/log.h"
+
+std::unordered_map<std::string, std::string> Dil::dictionary;
+
+namespace {
+
+constexpr const char* kTag = "Dil";
+
+/// Truncates toward zero, held within int (a huge factor must not overflow the cast).
+int truncateSize(float size) {
+    if (!(size == size)) return 0;
+    if (size >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (size <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(size);
+}
+
+void replaceAll(std::string& text, const std::string& key, const std::string& with) {
+    // Keys are never empty (the parser refuses them), so this always advances.
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + with.size()))
+        text.replace(at, key.size(), with);
+}
+
+}  // namespace
+
+void Dil::start() {
+    langId = Database::Instance().Lang();
+    ProcessCSV();
+    if (diction.empty()) return;
+    if (langId < 0 || langId >= languageCount()) {
+        platform::logWarning(kTag, "stored language " + std::to_string(langId) + " is not in table \"" + csvFile +
+                                       "\"; showing the authored texts");
+        langId = 0;
+    }
+    UpdateTexts();
+}
+
+void Dil::SetLang(int id) {
+    if (id < 0 || id >= languageCount()) {
+        platform::logWarning(kTag, "language " + std::to_string(id) + " is not in table \"" + csvFile + "\" (" +
+                                       std::to_string(languageCount()) + " languages); nothing changed");
+        return;
+    }
+    UpdateTextsBack();
+    langId = id;
+    Database::Instance().Lang(id);
+    UpdateTexts();
+}
+
+void Dil::ProcessCSV() {
+    diction.clear();
+    std::string error;
+    std::optional<std::string> text = loadLangTableText(csvFile, error);
+    if (!text) {
+        platform::logError(kTag, "\"" + gameObject().path() + "\" field csvFile: " + error);
+        return;
+    }
+    std::vector<LangRow> rows = parseLangTable(*text);  // throws on a malformed table
+    sortByKeyLength(rows);
+    diction = std::move(rows);
+}
+
+void Dil::UpdateDictionary() {
+    assert(langId >= 0 && langId < languageCount());
+    for (const LangRow& row : diction) dictionary[row[0]] = row[langId];
+}
+
+void Dil::UpdateTexts() {
+    if (langId == 0) return;
+    if (langId < 0 || langId >= languageCount()) {
+        platform::logWarning(kTag, "language " + std::to_string(langId) + " is not in table \"" + csvFile + "\"");
+        return;
+    }
+    UpdateDictionary();
+    texts.clear();
+
+    auto it = dictionary.find("font_size");
+    if (it == dictionary.end()) {
+        platform::logWarning(kTag, "HATA:no \"font_size\" row in table \"" + csvFile + "\"");
+    } else {
+        const std::string& value = it->second;
+        int percent = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
+        if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
+            platform::logWarning(kTag, "HATA:font_size \"" + value + "\" of language " + std::to_string(langId) +
+                                    " is not a whole number");
+        } else if (percent <= 0) {
+            // A zero factor would make restoring divide by zero, and a negative one flips sizes.
+            platform::logWarning(kTag, "HATA:font_size " + value + " of language " + std::to_string(langId) +
+                                    " is not a positive percentage");
+        } else {
+            fontsize = static_cast<float>(percent) / 100.f;
+        }
+    }
+
+    for (platform::Text* txt : platform::Text::all()) Process(*txt);
+    translated = true;
+}
+
+void Dil::UpdateTextsBack() {
+    if (!translated) return;
+    for (const SafeText& safe : texts) {
+        platform::Text* txt = safe.text.get();
+        if (!txt) continue;  // destroyed since: nothing to put back
+        txt->text = safe.first;
+        txt->fontSize = truncateSize(static_cast<float>(txt->fontSize) / fontsize);
+    }
+    translated = false;
+}
+
+void Dil::Process(platform::Text& txt) {
+    const std::string t = txt.text;
+    for (const LangRow& row : diction) {
+        if (t.find(row[0]) == std::string::npos) continue;
+        texts.push_back(SafeText{platform::Handle<platform::Text>(&txt), t});
+        replaceAll(txt.text, row[0], row[langId]);
+        txt.fontSize = truncateSize(fontsize * static_cast<float>(txt.fontSize));
+        return;
+    }
+}

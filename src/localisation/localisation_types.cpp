@@ -1,0 +1,13 @@
+#include "localisation/localisation_types.h"
+
+#include "localisation/Dil.h"
+#include "platform/engine.h"
+
+void registerLocalisationTypes() {
+    static const bool once = [] {
+        platform::Engine::registerStaticReset([] { Dil::dictionary.clear(); });
+        return true;
+    }();
+    (void)once;
+    platform::registerComponent<Dil>("Dil");
+}

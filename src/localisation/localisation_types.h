@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the localisation component (Dil) and the reset of its shared dictionary.
+void registerLocalisationTypes();

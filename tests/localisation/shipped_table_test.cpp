@@ -1,0 +1,110 @@
+// The table the game ships: it loads, every language is complete, and it covers the texts the
+// scenes author.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "localisation/Dil.h"
+#include "localisation/LangAssets.h"
+#include "localisation/LangTable.h"
+#include "localisation/localisation_types.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<LangRow> shippedRows() {
+    std::string error;
+    std::optional<std::string> text = loadLangTableText("Languages", error);
+    EXPECT_TRUE(text) << error;
+    return text ? parseLangTable(*text) : std::vector<LangRow>{};
+}
+
+void collectTexts(const nlohmann::json& object, std::set<std::string>& out) {
+    for (const auto& c : object.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Text" && c.contains("fields") && c["fields"].contains("text"))
+            out.insert(c["fields"]["text"].get<std::string>());
+    for (const auto& child : object.value("children", nlohmann::json::array())) collectTexts(child, out);
+}
+
+/// Every Text of every scene file that has a letter in it (counters and timers have none).
+std::set<std::string> authoredWords() {
+    std::set<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(fs::path(BUSGAME_ASSETS_DIR) / "scenes")) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "index.json") continue;
+        nlohmann::json scene = nlohmann::json::parse(std::ifstream(entry.path()));
+        for (const auto& o : scene.value("objects", nlohmann::json::array())) collectTexts(o, texts);
+    }
+    std::set<std::string> words;
+    for (const std::string& t : texts)
+        if (std::any_of(t.begin(), t.end(), [](unsigned char ch) { return std::isalpha(ch) || ch >= 0x80; })) words.insert(t);
+    return words;
+}
+
+TEST(ShippedTable, EveryLanguageIsCompleteWithAUsableFontSize) {
+    platform::Engine engine;
+    std::vector<LangRow> rows = shippedRows();
+    ASSERT_FALSE(rows.empty());
+    const size_t languages = rows.front().size();
+    EXPECT_GE(languages, 7u);
+    std::set<std::string> keys;
+    bool fontRow = false;
+    for (const LangRow& row : rows) {
+        EXPECT_TRUE(keys.insert(row[0]).second) << "key twice: " << row[0];
+        for (size_t i = 1; i < languages; ++i) EXPECT_FALSE(row[i].empty()) << row[0] << " language " << i;
+        if (row[0] != "font_size") continue;
+        fontRow = true;
+        for (size_t i = 1; i < languages; ++i) {
+            int percent = std::stoi(row[i]);
+            EXPECT_EQ(std::to_string(percent), row[i]);
+            EXPECT_TRUE(percent >= 50 && percent <= 150) << "language " << i;
+        }
+    }
+    EXPECT_TRUE(fontRow);
+}
+
+TEST(ShippedTable, EveryAuthoredSceneTextIsTranslated) {
+    platform::registerUiTypes();
+    registerLocalisationTypes();
+    platform::Engine engine;
+    const std::set<std::string> words = authoredWords();
+    ASSERT_FALSE(words.empty());
+
+    // Every authored text on one canvas, translated by a Dil on the shipped table.
+    nlohmann::json children = nlohmann::json::array();
+    for (const std::string& w : words)
+        children.push_back({{"name", w}, {"components", {{{"type", "Text"}, {"fields", {{"text", w}}}}}}});
+    nlohmann::json scene = {{"objects",
+                             {{{"name", "Canvas"}, {"children", children}},
+                              {{"name", "Lang"}, {"components", {{{"type", "Dil"}, {"fields", {{"csvFile", "Languages"}}}}}}}}}};
+    ASSERT_TRUE(engine.loadSceneFromJson(scene, "All texts"));
+    engine.frame(1 / 60.f);
+    Dil* dil = engine.find("Lang")->getComponent<Dil>();
+    ASSERT_GE(dil->languageCount(), 7);
+
+    // Some words are the same in a language ("Level" in German): a text counts as covered when a
+    // key matched it, and at least one language must word it differently.
+    std::map<std::string, int> changedIn;
+    for (int lang = 1; lang < dil->languageCount(); ++lang) {
+        dil->SetLang(lang);
+        std::set<const platform::Text*> matched;
+        for (const SafeText& s : dil->texts) matched.insert(s.text.get());
+        for (platform::Text* t : platform::Text::all()) {
+            const std::string& authored = t->gameObject().name();
+            EXPECT_TRUE(matched.count(t)) << "\"" << authored << "\" has no key";
+            changedIn[authored] += t->text != authored;
+        }
+    }
+    for (const std::string& w : words) EXPECT_GE(changedIn[w], 4) << "\"" << w << "\" is hardly translated";
+    dil->SetLang(0);
+    for (platform::Text* t : platform::Text::all()) EXPECT_EQ(t->text, t->gameObject().name());
+}
+
+}  // namespace
