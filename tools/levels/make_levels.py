@@ -16,8 +16,11 @@ of the numbered levels. In each scene:
                       BusStopMarker, Cube) is turned so that the bus stands along its X axis
         Obstacles     forbidden (OnCollideLostGame); Props: solid, allowed
         Camera        Camera, VehicleCamera, AudioListener, LensDirtEffect; child "arrow"
-        HUD           lives, time and pearl displays, the horn
-        Result        the result canvas: Win and Lose panels, the lose panel's LoseReason children
+        HUD           lives, time and pearl displays, the horn, the pause button and panel
+        Result        the result canvas: Win and Lose panels with their buttons, the lose
+                      panel's LoseReason children
+    Flow              LevelLoader (the buttons' restart, next level, main menu, pause, continue
+                      video) and its loading screen
       <place>         roads and buildings
 """
 import math
@@ -180,6 +183,38 @@ def text(value, size=28, colour='#ffffff', align='MiddleCenter'):
     return sk.comp('Text', {'text': value, 'fontSize': size, 'color': sk.colour(colour), 'alignment': align})
 
 
+FLOW = 'Flow'
+LOADER = {'target': FLOW, 'component': 'LevelLoader'}
+
+
+def call(method, arg=None):
+    """An action calling the scene's LevelLoader."""
+    a = dict(LOADER, method=method)
+    if arg is not None:
+        a['arg'] = arg
+    return a
+
+
+def show(path, on=True):
+    return {'target': path, 'activate': on}
+
+
+def button(name, label, anchor_min, anchor_max, actions, colour='#2c3e50', offsets=((0, 0), (0, 0))):
+    return sk.obj(name, [rect(anchor_min, anchor_max, *offsets), sk.comp('Image', {'color': sk.colour(colour)}),
+                         sk.comp('Button', {'onClick': actions})],
+                  [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(label, 26)])])
+
+
+def pause_panel(base):
+    panel = base + '/HUD/PausePanel'
+    return sk.obj('PausePanel', [rect((0.3, 0.25), (0.7, 0.75), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour('#000000c0')})], [
+        sk.obj('Title', [rect((0, 0.75), (1, 1), (0, 0), (0, 0)), text('Paused', 40)]),
+        button('Resume', 'Resume', (0.15, 0.52), (0.85, 0.7), [call('Resume'), show(panel, False)]),
+        button('Restart', 'Restart', (0.15, 0.3), (0.85, 0.48), [call('Restart')]),
+        button('Menu', 'Main menu', (0.15, 0.08), (0.85, 0.26), [call('GoToMainMenu')]),
+    ], active=False)
+
+
 def hud(base, lv):
     return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})], [
         sk.obj('Lifes', [rect((0, 1), (0, 1), (20, -70), (220, -20)), text('0/0', align='MiddleLeft')],
@@ -192,6 +227,8 @@ def hud(base, lv):
                         sk.comp('Image', {'sprite': 'horn', 'color': sk.colour('#202020c0')}),
                         sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')],
                [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text('HORN', 26)])]),
+        button('Pause', 'II', (0, 1), (0, 1), [call('Pause'), show(base + '/HUD/PausePanel')], offsets=((20, -150), (100, -80))),
+        pause_panel(base),
     ])
 
 
@@ -201,20 +238,29 @@ def panel(name, title, children, colour):
 
 
 def lose_reason(name, reason, message):
-    return sk.obj(name, [rect((0, 0.3), (1, 0.5), (0, 0), (0, 0)), sk.comp('LoseReason', {'reason': reason})],
+    return sk.obj(name, [rect((0, 0.3), (1, 0.55), (0, 0), (0, 0)), sk.comp('LoseReason', {'reason': reason})],
                   [sk.obj('Message', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(message, 30)], active=False)])
 
 
-def result(lv):
-    gain_row = lambda: sk.obj('Gain', [rect((0, 0.5), (1, 0.7), (0, 0), (0, 0)), text('0', 36, '#ffdc00')])
+def result(base):
+    gain_row = lambda: sk.obj('Gain', [rect((0, 0.58), (1, 0.72), (0, 0), (0, 0)), text('0', 36, '#ffdc00')])
     return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
-        panel('Win', 'Level complete', [gain_row(),
-                                        sk.obj('NewLevel', [rect((0, 0.1), (1, 0.3), (0, 0), (0, 0)), text('', 30)])],
-              '#1e3d59e0'),
-        panel('Lose', 'Level failed', [gain_row(),
-                                       lose_reason('Crash', 'lose', 'You hit something you must not touch'),
-                                       lose_reason('TimesUp', 'timesup', 'Time is up')],
-              '#591e1ee0'),
+        panel('Win', 'Level complete', [
+            gain_row(),
+            sk.obj('NewLevel', [rect((0, 0.42), (1, 0.56), (0, 0), (0, 0)), text('', 30)]),
+            button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
+            button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
+            button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
+        ], '#1e3d59e0'),
+        panel('Lose', 'Level failed', [
+            gain_row(),
+            lose_reason('Crash', 'lose', 'You hit something you must not touch'),
+            lose_reason('TimesUp', 'timesup', 'Time is up'),
+            button('Continue', 'Watch a video to go on', (0.05, 0.05), (0.35, 0.25),
+                   [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
+            button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
+            button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
+        ], '#591e1ee0'),
     ], active=False)
 
 
@@ -264,7 +310,7 @@ def level_content(t, lv, base):
                                                       for i, b in enumerate(lv['obstacles'])]))
     if lv.get('props'):
         children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(lv['props'])]))
-    children += [camera(lv), hud(base, lv), result(lv)]
+    children += [camera(lv), hud(base, lv), result(base)]
     return sk.obj(lv['name'], children=children, active=False)
 
 
@@ -334,7 +380,24 @@ def scene(t, levels, comment):
             used.append(lv['place'])
     for p in used:
         children.append(place_object(p, t['places'][p], [lv['name'] for lv in levels if lv['place'] == p]))
-    return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children)]}
+    return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children), flow()]}
+
+
+def flow():
+    """The scene's level flow: the LevelLoader that the levels' buttons call, and its loading
+    screen (restart, next level, main menu)."""
+    screen = FLOW + '/LoadingScreen'
+    return sk.obj(FLOW, [
+        sk.comp('Canvas', {'sortOrder': 30}),
+        sk.comp('LevelLoader', {'LoadingScreen': screen, 'percent': screen + '/Percent', 'loadingBar': screen + '/Bar'}),
+    ], [
+        sk.obj('LoadingScreen', [rect((0, 0), (1, 1), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour('#101820')})], [
+            sk.obj('Title', [rect((0, 0.55), (1, 0.7), (0, 0), (0, 0)), text('Loading', 44)]),
+            sk.obj('Bar', [rect((0.2, 0.4), (0.8, 0.46), (0, 0), (0, 0)),
+                           sk.comp('Image', {'color': sk.colour('#ffdc00'), 'fillAmount': 0})]),
+            sk.obj('Percent', [rect((0, 0.3), (1, 0.38), (0, 0), (0, 0)), text('0', 30)]),
+        ], active=False),
+    ])
 
 
 def merged_index(t):
