@@ -41,6 +41,8 @@ void Dil::start() {
         langId = 0;
     }
     UpdateTexts();
+    // The shipped build then always shows language 6, whatever was stored, and stores 6.
+    SetLang(kStartLanguage);
 }
 
 void Dil::SetLang(int id) {

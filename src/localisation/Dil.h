@@ -25,6 +25,9 @@ struct SafeText {
 
 class Dil : public platform::Component {
 public:
+    /// The language every start applies (the table needs at least kStartLanguage + 1 columns).
+    static constexpr int kStartLanguage = 6;
+
     std::string csvFile;                ///< name of the language table in assets/lang/index.json
     int langId = 0;                     ///< language applied; 0 is the authored wording
     std::vector<LangRow> diction;       ///< the parsed table, longest key first

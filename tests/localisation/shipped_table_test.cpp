@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/Database.h"
 #include "localisation/Dil.h"
 #include "localisation/LangAssets.h"
 #include "localisation/LangTable.h"
@@ -88,6 +89,8 @@ TEST(ShippedTable, EveryAuthoredSceneTextIsTranslated) {
     engine.frame(1 / 60.f);
     Dil* dil = engine.find("Lang")->getComponent<Dil>();
     ASSERT_GE(dil->languageCount(), 7);
+    EXPECT_EQ(dil->langId, Dil::kStartLanguage) << "every start shows language 6, whatever was stored";
+    EXPECT_EQ(Database::Instance().Lang(), Dil::kStartLanguage);
 
     // Some words are the same in a language ("Level" in German): a text counts as covered when a
     // key matched it, and at least one language must word it differently.
