@@ -1,6 +1,7 @@
 // The scenario runner's reach into the platform services that this build links.
 #include "app/scenario/play_hooks.h"
 
+#include "app/autoplay.h"
 #include "platform/engine.h"
 #ifdef HAVE_BG_UI
 #include "platform/ui.h"
@@ -71,6 +72,7 @@ PlayHooks& playHooks() {
 #ifdef HAVE_BG_SETTINGS
         h.applySettings = [](const nlohmann::json& overrides) { return platform::applySettingsOverrides(overrides); };
 #endif
+        h.autopilot = [](bool on) { return app::setMissionAutopilot(on); };
         return h;
     }();
     return hooks;

@@ -12,6 +12,7 @@
 #include "mission/BusStopAreaScript.h"
 #include "mission/BusStopScript.h"
 #include "mission/StartPointScript.h"
+#include "garage/garage_types.h"
 #include "mission/mission_types.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -37,6 +38,7 @@ inline void registerAll() {
     platform::registerMeshTypes();  // the shipped bus templates are drawn with meshes
     publisher::registerPublisherTypes();
     registerMissionTypes();
+    registerGarageTypes();  // the bus templates carry the garage's paint loader
 }
 
 struct LevelSetup {

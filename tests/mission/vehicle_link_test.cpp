@@ -112,33 +112,17 @@ TEST_F(WithVehicle, LoseStopsTheBusDead) {
     platform::Input::get().setVehicleControls({});
 }
 
-/// Stands in for the garage's paint component: records what the mission sets and calls.
-struct PaintRecorder : platform::Component {
-    int currentMaterialIndex = -1;
-    bool isTexture = false;
-    int loads = 0;
-    int indexAtLoad = -1;
-    void LoadMaterial() {
-        ++loads;
-        indexAtLoad = currentMaterialIndex;
-    }
-    static void reflect(platform::Reflect<PaintRecorder>& r) {
-        r.field("currentMaterialIndex", &PaintRecorder::currentMaterialIndex)
-            .field("isTexture", &PaintRecorder::isTexture)
-            .op("LoadMaterial", &PaintRecorder::LoadMaterial);
-    }
-};
-
 TEST_F(WithVehicle, TheBusIsPaintedThroughItsMaterialLoaderWhenItHasOne) {
-    platform::registerComponent<PaintRecorder>("MaterialLoader");
     platform::GameObject& painted = engine.createObject("Painted");
-    auto* loader = static_cast<PaintRecorder*>(painted.addComponent("MaterialLoader"));
+    platform::Component* loader = painted.addComponent("MaterialLoader");  // the garage's
     ASSERT_NE(loader, nullptr);
+    logs.clear();
     mission::paintBus(painted, 3, true);
-    EXPECT_EQ(loader->loads, 1);
-    EXPECT_EQ(loader->indexAtLoad, 3);
-    EXPECT_TRUE(loader->isTexture);
+    EXPECT_EQ(platform::readField(*loader, "currentMaterialIndex"), 3);
+    EXPECT_EQ(platform::readField(*loader, "isTexture"), true);
+    EXPECT_TRUE(logs.has("Material Loader : Material Loaded")) << "LoadMaterial ran";
 
+    logs.clear();
     platform::GameObject& plain = engine.createObject("Plain");
     mission::paintBus(plain, 3, true);  // keeps its own look, nothing logged
     EXPECT_TRUE(logs.lines().empty());
