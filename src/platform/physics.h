@@ -18,7 +18,10 @@
 //
 // Shape fields (size, center, radius, isTrigger, mesh data) are read when the collider is enabled;
 // call refresh() after changing them at run time. Rigid body fields may be written at any time.
-// Moving a transform teleports its body or static collider at the next step.
+// Moving a transform teleports its body at the next step. A static collider that game code moves
+// follows at the next step when a moving body is near it (their bounds overlap), otherwise within
+// 16 steps, 0.32 s (checking thousands of static boxes every step would cost as much as the step);
+// raycast and checkBox see every move at once.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -144,6 +144,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::unbuildCollider(ColliderRec& r) {
     if (r.object) {
+        if (!r.owner && r.object->getBroadphaseHandle())
+            wakeAround(r.object->getBroadphaseHandle()->m_aabbMin, r.object->getBroadphaseHandle()->m_aabbMax);
         world->removeCollisionObject(r.object.get());
         r.object.reset();
         eraseValue(statics, &r);
@@ -196,6 +198,7 @@ void PhysicsWorld::Impl::buildCollider(ColliderRec& r) {
         statics.push_back(&r);
     }
     world->addCollisionObject(r.object.get(), r.group, maskOf(r.group));
+    if (!r.owner) wakeAround(r.object->getBroadphaseHandle()->m_aabbMin, r.object->getBroadphaseHandle()->m_aabbMax);
 }
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyRec& b) {

@@ -94,9 +94,8 @@ void Rigidbody::setWheels(std::vector<WheelSetup> wheels) {
 
 WheelVehicle* Rigidbody::wheelVehicle() {
     if (!rec_) return nullptr;
-    if (PhysicsWorld* w = PhysicsWorld::find()) {
-        if (rec_->shapeDirty || rec_->wheelsDirty || !rec_->inWorld) w->impl().flush();
-    }
+    if (rec_->shapeDirty || rec_->wheelsDirty || !rec_->inWorld)
+        if (PhysicsWorld* w = PhysicsWorld::find()) w->impl().flush();
     return rec_ ? rec_->vehicle.get() : nullptr;
 }
 

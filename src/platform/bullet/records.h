@@ -121,6 +121,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;
     std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
     std::vector<physics_detail::ColliderRec*> statics;  ///< static colliders and static triggers
+    /// Static colliders are checked for moves in slices: each step those near a moving body (in a
+    /// broadphase pair with one) and 1/kStaticSlices of all the others; queries check them all.
+    static constexpr size_t kStaticSlices = 16;
+    size_t staticCursor = 0;
     std::vector<physics_detail::ColliderRec*> unbuilt;
     std::unordered_map<uint32_t, physics_detail::ColliderRec*> byId;
     bool ownersDirty = false;
@@ -157,7 +161,11 @@ struct PhysicsWorld::Impl {
     physics_detail::BodyRec* findOwner(const Collider& c) const;
 
     // sync.cpp
-    void syncPoses();
+    void syncPoses(bool allStatics);
+    bool syncStatic(physics_detail::ColliderRec& r, std::vector<physics_detail::ColliderRec*>& rescaled);
+    /// Wakes the sleeping bodies whose bounds overlap the box: a static collider appeared, went or
+    /// moved there, and a sleeping body would not notice.
+    void wakeAround(const btVector3& min, const btVector3& max);
     void writeBack();
 
     // events.cpp

@@ -7,7 +7,7 @@ namespace platform {
 
 using namespace physics_detail;
 
-void PhysicsWorld::Impl::syncPoses() {
+void PhysicsWorld::Impl::syncPoses(bool allStatics) {
     for (auto& up : bodies) {
         BodyRec& b = *up;
         if (!b.inWorld) continue;
@@ -40,23 +40,62 @@ void PhysicsWorld::Impl::syncPoses() {
         }
     }
     if (anyBodyDirty) flush();
+
+    // Static colliders that game code moved. Polling every one every step would cost as much as
+    // the step itself in a city of boxes, so: every step those that a moving body could touch
+    // (their bounds overlap its bounds in the broadphase), and a slice of the rest in turn.
     std::vector<ColliderRec*> rescaled;
-    for (ColliderRec* r : statics) {
-        const Transform& t = r->collider->transform();
-        uint64_t v = t.version();
-        if (v == r->seenVersion) continue;
-        r->seenVersion = v;
-        if (t.lossyScale() != r->scale) {
-            rescaled.push_back(r);  // the shape is made at the object's scale: make it again
-            continue;
+    if (allStatics || statics.size() <= 64) {
+        for (ColliderRec* r : statics) syncStatic(*r, rescaled);
+    } else {
+        btOverlappingPairCache* pairs = world->getPairCache();
+        btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
+        for (int i = 0, n = pairs->getNumOverlappingPairs(); i < n; ++i)
+            for (btBroadphaseProxy* proxy : {pair[i].m_pProxy0, pair[i].m_pProxy1}) {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (o->getUserIndex() != kColliderObject) continue;
+                auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+                if (!r->owner) syncStatic(*r, rescaled);
+            }
+        size_t slice = (statics.size() + kStaticSlices - 1) / kStaticSlices;
+        for (size_t k = 0; k < slice; ++k) {
+            if (staticCursor >= statics.size()) staticCursor = 0;
+            syncStatic(*statics[staticCursor++], rescaled);
         }
-        r->object->setWorldTransform(colliderWorldPose(*r->collider));
-        world->updateSingleAabb(r->object.get());
     }
     for (ColliderRec* r : rescaled) {
         unbuildCollider(*r);
         buildCollider(*r);
     }
+}
+
+bool PhysicsWorld::Impl::syncStatic(ColliderRec& r, std::vector<ColliderRec*>& rescaled) {
+    const Transform& t = r.collider->transform();
+    uint64_t v = t.version();
+    if (v == r.seenVersion) return false;
+    r.seenVersion = v;
+    if (t.lossyScale() != r.scale) {
+        rescaled.push_back(&r);  // the shape is made at the object's scale: make it again
+        return true;
+    }
+    btVector3 oldMin = r.object->getBroadphaseHandle()->m_aabbMin, oldMax = r.object->getBroadphaseHandle()->m_aabbMax;
+    r.object->setWorldTransform(colliderWorldPose(*r.collider));
+    world->updateSingleAabb(r.object.get());
+    const btBroadphaseProxy* p = r.object->getBroadphaseHandle();
+    wakeAround(oldMin, oldMax);
+    wakeAround(p->m_aabbMin, p->m_aabbMax);
+    return true;
+}
+
+void PhysicsWorld::Impl::wakeAround(const btVector3& min, const btVector3& max) {
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kBodyObject && o->getActivationState() == ISLAND_SLEEPING) o->activate(true);
+            return true;
+        }
+    } wake;
+    broadphase->aabbTest(min, max, wake);
 }
 
 void PhysicsWorld::Impl::writeBack() {

@@ -32,7 +32,7 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::step(float dt) {
     flush();
-    syncPoses();
+    syncPoses(false);
     for (auto& b : bodies)
         if (b->inWorld) b->preStepVelocity = vec(b->body->getLinearVelocity());
     for (auto& b : bodies)
@@ -71,7 +71,7 @@ long PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::syncTransforms() {
     impl_->flush();
-    impl_->syncPoses();
+    impl_->syncPoses(true);
 }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

@@ -93,13 +93,40 @@ TEST_F(Bodies, MovedStaticColliderIsWhereTheBodyMeetsIt) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(Bodies, ResolvesAtRestOnTheFloor) {
-    floor();
+TEST_F(Bodies, MovedStaticCollidersAmongManyAreFollowedNearBodiesAtOnceAndFarOnesSoon) {
+    for (int i = 0; i < 200; ++i) staticBox("Box" + std::to_string(i), {500.f + 3 * i, 0, 500}, {1, 1, 1});
+    GameObject& floorUnder = staticBox("Floor", {0, -0.5f, 0}, {6, 1, 6});
+    GameObject& shelf = staticBox("Shelf", {300, -0.5f, 300}, {4, 1, 4});
+    Rigidbody& resting = bodyBox("Resting", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& falling = bodyBox("Falling", {40, 6, 0}, {1, 1, 1}, 1.f, false);
+    steps(200);
+    ASSERT_NEAR(resting.transform().position().y, 0.5f, 0.02f);
+
+    ASSERT_TRUE(resting.isSleeping());
+    floorUnder.transform().setPosition({0, -0.2f, 0});  // lifted under the sleeping crate
+    shelf.transform().setPosition({40, -0.5f, 0});      // far from everything, moved under the falling one
+    falling.useGravity = true;
+    steps(1);
+    EXPECT_GT(resting.transform().position().y, 0.55f) << "near a body: followed in the next step, and it wakes";
+    steps(120);
+    EXPECT_NEAR(resting.transform().position().y, 0.8f, 0.05f);
+    EXPECT_NEAR(falling.transform().position().y, 0.5f, 0.05f) << "caught in time by the shelf";
+    RaycastHit hit;
+    shelf.transform().setPosition({300, -0.5f, 300});
+    EXPECT_FALSE(world().raycast({40, 10, 0}, {0, -1, 0}, 20.f, hit, QueryMask::StaticObstacles, &falling))
+        << "a query sees a move at once";
+}
+
+TEST_F(Bodies, ComesToRestAsleepAndWakesWhenTheFloorGoes) {
+    GameObject& ground = floor();
     Rigidbody& crate = bodyBox("Crate", {0, 1, 0}, {1, 1, 1}, 50.f);
     steps(250);
     EXPECT_TRUE(crate.isSleeping());
     EXPECT_EQ(crate.velocity().length(), 0.f) << "asleep means exactly at rest";
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+    ground.setActive(false);
+    steps(25);
+    EXPECT_LT(crate.transform().position().y, 0.f);
 }
 
 TEST_F(Bodies, ChildCollidersFormOneCompoundThatMovesAndRotatesAsABody) {

@@ -57,7 +57,7 @@ KinematicBus run(Pilot& pilot, Pose2 start, float seconds = 180) {
 }
 
 TEST(Pilot, ParksCentredAndLinedUpFromManyStartPoses) {
-    Target target{{0, 40, 0}, false, 0.4f, 3 * kPi / 180};
+    Target target{{0, 40, 0}, false, 0.4f, 3 * kPi / 180, {}};
     struct Case {
         const char* name;
         Pose2 start;
@@ -84,7 +84,7 @@ TEST(Pilot, ParksCentredAndLinedUpFromManyStartPoses) {
 
 TEST(Pilot, EitherDirectionTakesTheNearerHeading) {
     Pilot pilot({}, settings());
-    pilot.setTarget({{0, 40, 0}, true, 0.4f, 3 * kPi / 180});
+    pilot.setTarget({{0, 40, 0}, true, 0.4f, 3 * kPi / 180, {}});
     KinematicBus bus = run(pilot, {0, 80, kPi});
     ASSERT_EQ(pilot.status(), AutopilotStatus::Arrived) << pilot.lastReason();
     EXPECT_NEAR(std::fabs(bus.centre().yaw), kPi, 3 * kPi / 180) << "arrives facing the way it came";
@@ -96,7 +96,7 @@ TEST(Pilot, GoesRoundAnObstacleAndGivesUpWhenWalledIn) {
     auto block = [](const Pose2& p, float margin) { return std::fabs(p.x) < 5 + margin && std::fabs(p.z - 20) < 4 + margin; };
     Pilot around({}, settings());
     around.setBlockedQuery(block);
-    around.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180});
+    around.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180, {}});
     KinematicBus bus(Pose2{0, 0, 0});
     bool hit = false;
     for (float t = 0; t < 120 && around.status() == AutopilotStatus::Driving; t += 0.02f) {
@@ -109,7 +109,7 @@ TEST(Pilot, GoesRoundAnObstacleAndGivesUpWhenWalledIn) {
     // Nowhere to go and the pedals do nothing: tries its attempts, then reports it.
     Pilot walled({}, settings());
     walled.setBlockedQuery([](const Pose2&, float) { return true; });
-    walled.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180});
+    walled.setTarget({{0, 60, 0}, false, 0.4f, 3 * kPi / 180, {}});
     KinematicBus stuck(Pose2{0, 0, 0});
     for (int i = 0; i < 100 * 50 && walled.status() == AutopilotStatus::Driving; ++i) {
         VehicleControls c = walled.update({stuck.centre(), 0.f, stuck.box.direction(), 0.02f});
@@ -122,7 +122,7 @@ TEST(Pilot, GoesRoundAnObstacleAndGivesUpWhenWalledIn) {
 TEST(Pilot, SameStatesGiveTheSameControls) {
     auto trace = [] {
         Pilot pilot({}, settings());
-        pilot.setTarget({{10, 30, 1.f}, false, 0.4f, 0.05f});
+        pilot.setTarget({{10, 30, 1.f}, false, 0.4f, 0.05f, {}});
         KinematicBus bus(Pose2{0, 0, 0});
         double sum = 0;
         for (int i = 0; i < 3000; ++i) {
