@@ -69,7 +69,9 @@ TEST_P(LevelWon, ByTheAutopilot) {
         EXPECT_EQ(r.stopTimes.size(), static_cast<size_t>(row.stops));
         EXPECT_EQ(r.goldPaid, row.gain);
         EXPECT_EQ(r.levelOpened, expectedOpened(row.name));
-        if (row.time > 0) EXPECT_LT(r.endTime, row.time);
+        if (row.time > 0) {
+            EXPECT_LT(r.endTime, row.time);
+        }
     }
     EXPECT_EQ(r.collisions, 0) << "the autopilot drives without touching anything";
     for (size_t i = 1; i < r.stopTimes.size(); ++i) EXPECT_GT(r.stopTimes[i], r.stopTimes[i - 1]);
@@ -77,7 +79,7 @@ TEST_P(LevelWon, ByTheAutopilot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelWon, ::testing::ValuesIn(levelCases()), [](const ::testing::TestParamInfo<LevelCase>& info) {
-    return info.param.row.name + (info.param.bus >= 0 ? "_longestBus" : "");
+    return "level_" + info.param.row.name + (info.param.bus >= 0 ? "_longestBus" : "");
 });
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST(Path, DubinsWordsEndAtTheGoalAndTheBestIsPlausible) {
             EXPECT_NEAR(std::fabs(angleDiff(e.yaw, c.b.yaw)), 0, 0.01f);
             best = std::min(best, p.length());
         }
-        if (c.shortest > 0) EXPECT_NEAR(best, c.shortest, 0.05f);
+        if (c.shortest > 0) {
+            EXPECT_NEAR(best, c.shortest, 0.05f);
+        }
     }
 }
 
