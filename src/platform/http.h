@@ -51,15 +51,15 @@ struct HttpResult {
 /// One request in flight. Done (on the main thread) once its result has been delivered.
 class HttpRequest : public AsyncOperation {
 public:
-    explicit HttpRequest(HttpRequestSpec spec) : spec_(std::move(spec)) {}
+    explicit HttpRequest(HttpRequestSpec params) : params_(std::move(params)) {}
     bool isDone() const override { return done_; }
-    const HttpRequestSpec& spec() const { return spec_; }
+    const HttpRequestSpec& params() const { return params_; }
     /// The outcome; empty (all zero) until done.
     const HttpResult& result() const { return result_; }
 
 private:
     friend class HttpClient;
-    HttpRequestSpec spec_;
+    HttpRequestSpec params_;
     HttpResult result_;
     bool done_ = false;
 };
@@ -72,7 +72,7 @@ public:
     /// Starts a transfer of a request the client has already checked (http/https address).
     /// `done` is called exactly once, from any thread, at the latest from the destructor (with a
     /// transport error "cancelled").
-    virtual void start(const HttpRequestSpec& spec, Completion done) = 0;
+    virtual void start(const HttpRequestSpec& params, Completion done) = 0;
 };
 
 class HttpClient : public EngineService {
@@ -90,7 +90,7 @@ public:
                                           std::chrono::milliseconds timeout = {});
     /// Any address but an absolute http or https one without spaces or control characters fails at
     /// once (delivered like every result, at the start of the next frame).
-    std::shared_ptr<HttpRequest> send(HttpRequestSpec spec);
+    std::shared_ptr<HttpRequest> send(HttpRequestSpec params);
 
     /// Delivers the results that finished since the last frame.
     void beginFrame(Engine&) override;

@@ -21,7 +21,7 @@ void initCurlOnce() {
 
 /// One transfer: the request, its buffers and the easy handle that carries it.
 struct Transfer {
-    HttpRequestSpec spec;
+    HttpRequestSpec params;
     HttpTransport::Completion done;
     CURL* easy = nullptr;
     std::string postBody;
@@ -85,9 +85,9 @@ public:
         curl_multi_cleanup(multi_);
     }
 
-    void start(const HttpRequestSpec& spec, Completion done) override {
+    void start(const HttpRequestSpec& params, Completion done) override {
         auto t = std::make_unique<Transfer>();
-        t->spec = spec;
+        t->params = params;
         t->done = std::move(done);
         t->cap = options_.maxResponseBytes;
         {
@@ -112,7 +112,7 @@ private:
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-        set(curl_easy_setopt(e, CURLOPT_URL, t.spec.url.c_str()));
+        set(curl_easy_setopt(e, CURLOPT_URL, t.params.url.c_str()));
         set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
         set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer));
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
@@ -127,13 +127,13 @@ private:
         set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody));
         set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
         set(curl_easy_setopt(e, CURLOPT_USERAGENT, "busgame/" BUSGAME_VERSION));
-        if (t.spec.timeout.count() > 0) {
-            const long ms = static_cast<long>(t.spec.timeout.count());
+        if (t.params.timeout.count() > 0) {
+            const long ms = static_cast<long>(t.params.timeout.count());
             set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
             set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms));
         }
-        if (t.spec.method == HttpMethod::Post) {
-            t.postBody = encodeForm(e, t.spec.form);
+        if (t.params.method == HttpMethod::Post) {
+            t.postBody = encodeForm(e, t.params.form);
             set(curl_easy_setopt(e, CURLOPT_POST, 1L));
             set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str()));
             set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size())));

@@ -62,11 +62,11 @@ std::shared_ptr<HttpRequest> HttpClient::postForm(std::string url, std::vector<F
     return send(HttpRequestSpec{HttpMethod::Post, std::move(url), std::move(form), timeout});
 }
 
-std::shared_ptr<HttpRequest> HttpClient::send(HttpRequestSpec spec) {
-    auto request = std::make_shared<HttpRequest>(std::move(spec));
+std::shared_ptr<HttpRequest> HttpClient::send(HttpRequestSpec params) {
+    auto request = std::make_shared<HttpRequest>(std::move(params));
     const uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
-    const HttpRequestSpec& s = request->spec();
+    const HttpRequestSpec& s = request->params();
     if (!isAllowedUrl(s.url)) {
         inbox_->push(id, transportFailure("refused address \"" + s.url + "\": only http and https are used"));
     } else if (!transport_) {
@@ -91,7 +91,7 @@ void HttpClient::deliver(uint64_t id, HttpResult result) {
     if (it == inFlight_.end()) return;
     std::shared_ptr<HttpRequest> request = std::move(it->second);
     inFlight_.erase(it);
-    const HttpRequestSpec& s = request->spec();
+    const HttpRequestSpec& s = request->params();
     if (result.isNetworkError)
         logWarning("Http", std::string(methodName(s.method)) + " " + s.url + " failed: " + result.error);
     else if (result.isHttpError)

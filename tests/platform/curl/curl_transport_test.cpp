@@ -25,7 +25,7 @@ platform::CurlOptions trustFile(std::string file) {
 class CurlTest : public ::testing::Test {
 protected:
     HttpResult fetch(const std::shared_ptr<platform::HttpRequest>& request, std::chrono::milliseconds deadline = 10s) {
-        EXPECT_TRUE(testing_support::pumpUntil(engine, [&] { return request->isDone(); }, deadline)) << request->spec().url;
+        EXPECT_TRUE(testing_support::pumpUntil(engine, [&] { return request->isDone(); }, deadline)) << request->params().url;
         return request->result();
     }
     HttpResult get(const std::string& url, std::chrono::milliseconds timeout = {}) { return fetch(client.get(url, timeout)); }

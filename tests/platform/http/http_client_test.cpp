@@ -19,9 +19,9 @@ namespace {
 class ThreadedTransport : public platform::HttpTransport {
 public:
     std::vector<HttpRequestSpec> started;
-    void start(const HttpRequestSpec& spec, Completion done) override {
-        started.push_back(spec);
-        std::thread([done, url = spec.url] {
+    void start(const HttpRequestSpec& params, Completion done) override {
+        started.push_back(params);
+        std::thread([done, url = params.url] {
             HttpResult r;
             r.status = 200;
             r.text = "body of " + url;
@@ -90,7 +90,7 @@ TEST(HttpClient, WithoutATransportEveryRequestFails) {
     engine.frame(1.f / 60.f);
     ASSERT_TRUE(request->isDone());
     EXPECT_TRUE(request->result().isNetworkError);
-    EXPECT_EQ(request->spec().form.size(), 1u);
+    EXPECT_EQ(request->params().form.size(), 1u);
 }
 
 }  // namespace
