@@ -269,15 +269,10 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
 
 int runAutoplay(const Options& options, std::ostream& out) {
     Options o = options;
-    std::filesystem::path temp;
-    if (!o.dataDir) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busgame-autoplay-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            out << "autoplay: cannot make a temporary data folder\n";
-            return 1;
-        }
-        temp = tmpl;
-        o.dataDir = temp.string();
+    ScratchDataDir scratch(o, "autoplay");
+    if (!scratch.ok()) {
+        out << "autoplay: cannot make a temporary data folder\n";
+        return 1;
     }
     int status = 1;
     {
@@ -295,10 +290,6 @@ int runAutoplay(const Options& options, std::ostream& out) {
         platform::setLogSink(previous);
         if (report.ok()) status = 0;
         else if (GameConfigs::GetLevelID(report.level) == -1) status = 2;
-    }
-    if (!temp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
     }
     return status;
 }

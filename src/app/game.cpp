@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "app/register_types.h"
@@ -50,6 +51,23 @@ std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
     }
 #endif
     return engine;
+}
+
+ScratchDataDir::ScratchDataDir(Options& options, const char* purpose) {
+    if (options.dataDir) return;
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("busgame-") + purpose + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) {
+        ok_ = false;
+        return;
+    }
+    path_ = tmpl;
+    options.dataDir = path_.string();
+}
+
+ScratchDataDir::~ScratchDataDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 int runGame(const Options& options) {

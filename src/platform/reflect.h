@@ -138,6 +138,9 @@ namespace detail {
 Json vec(std::initializer_list<float> v);
 float number(const Json& v);
 std::string objectPath(const GameObject* o);
+/// The object a reference names: nullptr for null; throws FieldError for anything but a path to
+/// an existing object.
+GameObject* referencedObject(const Json& v, LoadContext& ctx);
 }  // namespace detail
 
 template <>
@@ -252,13 +255,11 @@ template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* kind = "component reference";
     static void load(Handle<T>& f, const Json& v, LoadContext& ctx) {
-        if (v.is_null()) {
+        GameObject* o = detail::referencedObject(v, ctx);
+        if (!o) {
             f = nullptr;
             return;
         }
-        if (!v.is_string()) detail::expected("an object path or null", v);
-        GameObject* o = ctx.resolve(v.get<std::string>());
-        if (!o) throw FieldError("no object at path \"" + v.get<std::string>() + "\"");
         T* c = o->getComponent<T>();
         if (!c) throw FieldError("object \"" + v.get<std::string>() + "\" has no component of the expected type");
         f = Handle<T>(c);

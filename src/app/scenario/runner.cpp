@@ -369,15 +369,10 @@ int runScenarioFile(const std::string& path, const Options& options, std::ostrea
     // A fresh data folder unless one is named, removed at the end.
     Options o = options;
     o.headless = true;
-    std::filesystem::path temp;
-    if (!o.dataDir) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busgame-scenario-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            err << "scenario: cannot make a temporary data folder\n";
-            return 1;
-        }
-        temp = tmpl;
-        o.dataDir = temp.string();
+    ScratchDataDir scratch(o, "scenario");
+    if (!scratch.ok()) {
+        err << "scenario: cannot make a temporary data folder\n";
+        return 1;
     }
     int rc = 0;
     {
@@ -402,10 +397,6 @@ int runScenarioFile(const std::string& path, const Options& options, std::ostrea
         }
         writeStoreValues(engine->store(), s.store);
         rc = Runner(s, *engine, out).run();
-    }
-    if (!temp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
     }
     return rc;
 }

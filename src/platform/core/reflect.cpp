@@ -86,6 +86,14 @@ float number(const Json& v) {
 
 std::string objectPath(const GameObject* o) { return o ? o->path() : std::string(); }
 
+GameObject* referencedObject(const Json& v, LoadContext& ctx) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) expected("an object path or null", v);
+    GameObject* o = ctx.resolve(v.get<std::string>());
+    if (!o) throw FieldError("no object at path \"" + v.get<std::string>() + "\"");
+    return o;
+}
+
 }  // namespace detail
 
 void FieldCodec<int>::load(int& f, const Json& v, LoadContext&) {
@@ -137,14 +145,7 @@ void FieldCodec<Color>::load(Color& f, const Json& v, LoadContext&) {
 }
 
 void FieldCodec<Handle<GameObject>>::load(Handle<GameObject>& f, const Json& v, LoadContext& ctx) {
-    if (v.is_null()) {
-        f = nullptr;
-        return;
-    }
-    if (!v.is_string()) detail::expected("an object path or null", v);
-    GameObject* o = ctx.resolve(v.get<std::string>());
-    if (!o) throw FieldError("no object at path \"" + v.get<std::string>() + "\"");
-    f = Handle<GameObject>(o);
+    f = Handle<GameObject>(detail::referencedObject(v, ctx));
 }
 
 Json FieldCodec<Handle<GameObject>>::save(const Handle<GameObject>& f) {
