@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/register_types.h"
+#include "app/screenshot.h"
 #include "platform/log.h"
 #include "platform/sqlite_store.h"
 #ifdef HAVE_BG_AUDIO
@@ -74,7 +75,12 @@ int runGame(const Options& options) {
     auto engine = makeGameEngine(options);
     bool windowed = false;
 #ifdef HAVE_BG_WINDOW
-    if (!options.headless) windowed = platform::openWindow(*engine) != nullptr;
+    if (!options.headless) {
+        platform::WindowOptions w;
+        // A picture is wanted even where there is no display.
+        w.offscreenFallback = options.screenshot.has_value();
+        windowed = platform::openWindow(*engine, w) != nullptr;
+    }
     if (!options.headless && !windowed) platform::log("App", "no window could be opened: running headless");
 #endif
     if (!engine->loadScene(0)) {
@@ -87,15 +93,18 @@ int runGame(const Options& options) {
     auto next = last;
     while (!engine->app().quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
-        if (windowed) {
+        if (windowed && !options.screenshot) {
             // Frames as the display presents them (vsync), in real seconds; a stall counts at most 0.1 s.
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             engine->frame(std::clamp(dt, 0.f, 0.1f));
         } else {
+            // A screenshot's frames advance 1/60 s each too, and wait for scene files being read,
+            // so that the picture is the same every time.
+            if (options.screenshot) engine->waitForBackgroundLoads();
             engine->frame(kFrame);
-            if (!options.frames) {
+            if (!options.frames && !windowed) {
                 // An open-ended headless run keeps real time.
                 next += std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(next);
@@ -104,6 +113,13 @@ int runGame(const Options& options) {
         ++frames;
     }
     engine->store().flush();
+    if (options.screenshot) {
+        const std::string error = takeScreenshot(*engine, *options.screenshot);
+        if (!error.empty()) {
+            platform::logError("App", error);
+            return 1;
+        }
+    }
     return 0;
 }
 

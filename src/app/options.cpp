@@ -11,6 +11,8 @@ std::string usage() {
            "  --autoplay LEVEL    play LEVEL with the autopilot and print what happens (implies --headless)\n"
            "  --stops N           with --autoplay on a free-roam map: stop after N stops (default 4)\n"
            "  --scenario FILE     run a scripted scenario and print a JSON-lines trace (implies --headless)\n"
+           "  --screenshot FILE   write the last frame as a PNG when the run ends (with --frames N: after\n"
+           "                      N frames of 1/60 s); draws offscreen where there is no display\n"
            "  --data-dir DIR      where the save store lives (default $XDG_DATA_HOME/busgame)\n"
            "  --settings FILE     build settings to use instead of the shipped ones\n"
            "  --version           print the version and exit\n"
@@ -54,6 +56,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value(i, a);
             if (!v) return r;
             o.dataDir = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value(i, a);
+            if (!v) return r;
+            o.screenshot = *v;
         } else if (a == "--settings") {
             const std::string* v = value(i, a);
             if (!v) return r;
@@ -74,6 +80,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.autoplayLevel && o.scenarioFile) r.error = "--autoplay and --scenario cannot be combined";
+    if (o.screenshot && (o.autoplayLevel || o.scenarioFile))
+        r.error = "--screenshot goes with a plain run; a scenario takes its own with the step {\"screenshot\": FILE}";
     return r;
 }
 

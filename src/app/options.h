@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> autoplayLevel;
     std::optional<std::string> scenarioFile;
     std::optional<int> autoplayStops;  ///< free-roam maps: stop after this many stops
+    std::optional<std::string> screenshot;  ///< PNG of the last frame, written when the run ends
 };
 
 struct ParseResult {

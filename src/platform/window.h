@@ -33,6 +33,11 @@ struct WindowOptions {
     bool vsync = true;                  ///< wait for the display's refresh when presenting
     bool resizable = true;
     bool hidden = false;                ///< never shown (tests draw and take screenshots unseen)
+    /// false: a surface for screenshots only: frames are neither drawn nor presented and the
+    /// window's events are not taken (scripted runs, whose input is the script's).
+    bool present = true;
+    /// Where no display can be opened, draw on SDL's offscreen driver (Mesa through EGL) instead.
+    bool offscreenFallback = false;
 };
 
 class Window : public EngineService {

@@ -24,6 +24,9 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--frames", "12x"}, "--frames needs a non-negative number, got \"12x\""},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--autoplay", "1", "--scenario", "s.json"}, "--autoplay and --scenario cannot be combined"},
+        {{"--scenario", "s.json", "--screenshot", "a.png"},
+         "--screenshot goes with a plain run; a scenario takes its own with the step {\"screenshot\": FILE}"},
+        {{"--screenshot"}, "--screenshot needs a value"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::parseOptions(c.args).error, c.error);
 }

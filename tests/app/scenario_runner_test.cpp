@@ -47,6 +47,7 @@ TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
         {R"({"store": {"Gold": [1]}, "steps": []})", "\"store\": key \"Gold\": a store value is an integer, a number or a string"},
         {R"({"clock": "tomorrow", "steps": []})", "\"clock\": expected a local date and time"},
         {R"({"store": {}})", "\"steps\" is missing"},
+        {R"({"steps": [{"screenshot": ""}]})", "step 0 (\"screenshot\"): \"screenshot\" is the path of a PNG file"},
     };
     for (const auto& c : cases) {
         Played r = runScenario(c.json);

@@ -32,7 +32,7 @@ void checkStoreValues(const Json& j, const std::string& where) {
 
 const std::set<std::string> kVerbs = {"scene", "frames", "seconds", "until",   "call",  "set",       "tap",
                                       "press", "release", "key",    "hold",    "drive", "autopilot", "host",
-                                      "write", "expect",  "read",   "dump"};
+                                      "write", "expect",  "read",   "dump", "screenshot"};
 
 void checkStep(const Json& s, const std::string& where, std::string& verb) {
     if (!s.is_object()) fail(where, "a step is an object with one verb");
@@ -41,7 +41,7 @@ void checkStep(const Json& s, const std::string& where, std::string& verb) {
             if (!verb.empty()) fail(where, "two verbs in one step (\"" + verb + "\" and \"" + it.key() + "\")");
             verb = it.key();
         }
-    if (verb.empty()) fail(where, "no verb (one of scene, frames, seconds, until, call, set, tap, press, release, key, hold, drive, autopilot, host, write, expect, read, dump)");
+    if (verb.empty()) fail(where, "no verb (one of scene, frames, seconds, until, call, set, tap, press, release, key, hold, drive, autopilot, host, write, expect, read, dump, screenshot)");
     std::string at = where + " (\"" + verb + "\")";
     const Json& v = s[verb];
     if (verb == "scene") {
@@ -109,6 +109,9 @@ void checkStep(const Json& s, const std::string& where, std::string& verb) {
         needString(v, "field", at);
     } else if (verb == "dump") {
         allowOnly(s, {"dump"}, at);
+    } else if (verb == "screenshot") {
+        allowOnly(s, {"screenshot"}, at);
+        if (!v.is_string() || v.get<std::string>().empty()) fail(at, "\"screenshot\" is the path of a PNG file");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/screenshot.h"
 #include "app/scenario/model.h"
 #include "app/scenario/play_hooks.h"
 #include "app/scenario/scenario.h"
@@ -253,6 +254,11 @@ private:
             Json active = Json::array();
             for (platform::GameObject* root : engine_.allRoots()) collectActive(*root, active);
             trace_.emit("dump", {{"store", storeJson(engine_.store())}, {"active", active}});
+        } else if (v == "screenshot") {
+            const std::string file = b["screenshot"].get<std::string>();
+            const std::string error = takeScreenshot(engine_, file);
+            if (!error.empty()) failStep(i, error);
+            else trace_.emit("screenshot", {{"file", file}});
         }
         return true;
     }

@@ -2,9 +2,12 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -26,6 +29,7 @@ struct Window::Impl {
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
     std::optional<sdl::FramePacer> pacer;  ///< when the game asked for the display's rate
+    bool present = true;                   ///< false: drawn only for screenshots
 
     ~Impl() {
         if (context) {
@@ -85,6 +89,7 @@ Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
 
 void Window::endFrame(Engine& engine) {
     using Clock = std::chrono::steady_clock;
+    if (!impl_->present) return;
     impl_->draw(engine);
     const auto begin = Clock::now();
     SDL_GL_SwapWindow(impl_->window);
@@ -103,22 +108,28 @@ bool Window::screenshot(const std::filesystem::path& png) {
     return sdl::writeFramebufferPng(png, static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
-Window* openWindow(Engine& engine, WindowOptions options) {
-    auto fail = [](const std::string& what) -> Window* {
-        log("Window", "no window (" + what + "): running without one");
-        return nullptr;
-    };
-    if (engine.service<Window>()) {
-        logError("Window", "openWindow called twice for one engine");
-        return engine.service<Window>();
-    }
-    // Fingers are pointers of their own; no mouse events made up from them (and none the other way).
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    auto impl = std::make_unique<Window::Impl>();
-    impl->engine = &engine;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
-    impl->videoStarted = true;
+namespace {
+
+/// Mesa's GL driver allocates a few bytes it frees only at exit, and is unloaded when the last
+/// context goes: the leak checker then sees an allocation of a module that is no longer there.
+/// Keeping the loaded driver modules resident for the rest of the process costs nothing and keeps
+/// those bytes reachable.
+void keepGlDriversResident() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+/// Starts video and makes the window, its context and the renderer in `impl`. Returns "" or what
+/// failed; on failure `impl` holds what was made, for its destructor to undo.
+std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video: ") + SDL_GetError();
+    impl.videoStarted = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -128,20 +139,53 @@ Window* openWindow(Engine& engine, WindowOptions options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!impl->window) return fail(std::string("window: ") + SDL_GetError());
-    impl->context = SDL_GL_CreateContext(impl->window);
-    if (!impl->context) return fail(std::string("OpenGL 3.3 context: ") + SDL_GetError());
-    if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail(std::string("OpenGL context: ") + SDL_GetError());
-    if (options.vsync) {
+    impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!impl.window) return std::string("window: ") + SDL_GetError();
+    impl.context = SDL_GL_CreateContext(impl.window);
+    if (!impl.context) return std::string("OpenGL 3.3 context: ") + SDL_GetError();
+    if (SDL_GL_MakeCurrent(impl.window, impl.context) != 0) return std::string("OpenGL context: ") + SDL_GetError();
+    keepGlDriversResident();
+    if (options.vsync && options.present) {
         if (SDL_GL_SetSwapInterval(1) != 0) log("Window", std::string("no vsync: ") + SDL_GetError());
         SDL_DisplayMode mode{};
-        const int hz = SDL_GetWindowDisplayMode(impl->window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-        impl->pacer.emplace(1.0 / hz);
+        const int hz = SDL_GetWindowDisplayMode(impl.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        impl.pacer.emplace(1.0 / hz);
     }
-    impl->renderer = gl::Renderer::create();
-    if (!impl->renderer) return fail("the renderer cannot be set up");
+    impl.renderer = gl::Renderer::create();
+    if (!impl.renderer) return "the renderer cannot be set up";
+    return "";
+}
+
+}  // namespace
+
+Window* openWindow(Engine& engine, WindowOptions options) {
+    if (engine.service<Window>()) {
+        logError("Window", "openWindow called twice for one engine");
+        return engine.service<Window>();
+    }
+    // Fingers are pointers of their own; no mouse events made up from them (and none the other way).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto impl = std::make_unique<Window::Impl>();
+    impl->engine = &engine;
+    impl->present = options.present;
+    std::string why = openSurface(*impl, options);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!why.empty() && options.offscreenFallback && !(driver && std::string_view(driver) == "offscreen")) {
+        // No display here: Mesa draws through EGL into memory just the same.
+        impl = std::make_unique<Window::Impl>();
+        impl->engine = &engine;
+        impl->present = options.present;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        const std::string offscreen = openSurface(*impl, options);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        why = offscreen.empty() ? "" : why + "; offscreen: " + offscreen;
+    }
+    if (!why.empty()) {
+        log("Window", "no window (" + why + "): running without one");
+        return nullptr;
+    }
 
     log("Window", std::string("opened ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
                       " with " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

@@ -1,31 +1,15 @@
 #pragma once
 // Opening a hidden test window on SDL's offscreen driver: Mesa draws through EGL with no display
-// at all, as in CI. Where no GL context can be made the test is skipped with the reason.
-#include <dlfcn.h>
-#include <link.h>
+// at all, as in CI. Where no GL context can be made the test is skipped with the reason. (The
+// window keeps Mesa's driver modules resident, so the leak checker sees their last bytes.)
 #include <stdlib.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/window.h"
 
 namespace windowtest {
-
-/// Mesa's driver allocates a few bytes it frees only at exit and is unloaded when the context goes,
-/// which leaves the leak checker an allocation from an unknown module. Keeping the loaded GL driver
-/// modules resident lets it see those bytes as still referenced.
-inline void keepGlDriversResident() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 /// A hidden window of `width` x `height` on the offscreen driver, or nullptr with `why` set.
 inline platform::Window* openOffscreen(platform::Engine& engine, int width, int height, std::string& why) {
@@ -37,8 +21,7 @@ inline platform::Window* openOffscreen(platform::Engine& engine, int width, int 
     o.vsync = false;
     platform::LogCapture logs;
     platform::Window* w = platform::openWindow(engine, o);
-    if (w) keepGlDriversResident();
-    else why = logs.texts().empty() ? "openWindow failed" : logs.texts().back();
+    if (!w) why = logs.texts().empty() ? "openWindow failed" : logs.texts().back();
     return w;
 }
 
