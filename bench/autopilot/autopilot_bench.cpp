@@ -47,7 +47,7 @@ struct Quiet {
 
 void BM_AutoplayReferenceLevel(benchmark::State& state) {
     app::registerAllTypes();
-    registerMenuTypes();
+    menus::registerMenuTypes();
     Quiet quiet;
     const std::string level = referenceLevel();
     app::AutoplaySettings settings;
@@ -71,7 +71,7 @@ BENCHMARK(BM_AutoplayReferenceLevel)->Arg(20)->Arg(16)->Unit(benchmark::kMillise
 
 void BM_LoadReferenceLevel(benchmark::State& state) {
     app::registerAllTypes();
-    registerMenuTypes();
+    menus::registerMenuTypes();
     Quiet quiet;
     const std::string level = referenceLevel();
     for (auto _ : state) {

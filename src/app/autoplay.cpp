@@ -187,9 +187,9 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
     };
     if (GameConfigs::GetLevelID(level) == -1) return fail(AutoplayReport::Outcome::Error, "\"" + level + "\" is not a level of the game");
 
-    registerMenuTypes();
+    menus::registerMenuTypes();
     // As in the game, where the first scene wakes the publisher bridge before any level runs.
-    publisher::AdManager::instance();
+    AdManager::instance();
     Database& db = Database::Instance();
     const int goldBefore = db.Gold();
     int bus = db.CurrentBus();

@@ -66,22 +66,22 @@ void registerAllTypes() {
     platform::registerCameraTypes();
 #endif
 #ifdef HAVE_BG_DATA
-    registerDataTypes();
+    playerdata::registerDataTypes();
 #endif
 #ifdef HAVE_BG_GARAGE
-    registerGarageTypes();
+    garage::registerGarageTypes();
 #endif
 #ifdef HAVE_BG_PUBLISHER
     publisher::registerPublisherTypes();
 #endif
 #ifdef HAVE_BG_MISSION
-    registerMissionTypes();
+    mission::registerMissionTypes();
 #endif
 #ifdef HAVE_BG_MENUS
-    registerMenuTypes();
+    menus::registerMenuTypes();
 #endif
 #ifdef HAVE_BG_LOCALISATION
-    registerLocalisationTypes();
+    localisation::registerLocalisationTypes();
 #endif
 }
 

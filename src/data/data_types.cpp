@@ -3,6 +3,8 @@
 #include "data/DBManager.h"
 #include "platform/engine.h"
 
+namespace playerdata {
+
 void registerDataTypes() {
     static const bool once = [] {
         platform::Engine::registerStaticReset([] { DBManager::instance = nullptr; });
@@ -11,3 +13,5 @@ void registerDataTypes() {
     (void)once;
     platform::registerComponent<DBManager>("DBManager");
 }
+
+}  // namespace playerdata

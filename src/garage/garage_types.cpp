@@ -5,9 +5,13 @@
 #include "garage/LODMaterial.h"
 #include "garage/MaterialLoader.h"
 
+namespace garage {
+
 void registerGarageTypes() {
     platform::registerComponent<LODMaterial>("LODMaterial");
     platform::registerComponent<MaterialLoader>("MaterialLoader");
     platform::registerComponent<CarIsSpecial>("CarIsSpecial");
     platform::registerComponent<CarColor>("CarColor");
 }
+
+}  // namespace garage

@@ -1,4 +1,8 @@
 #pragma once
 
+namespace garage {
+
 /// Registers the garage's components with the reflection registry.
 void registerGarageTypes();
+
+}  // namespace garage

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "data/Database.h"
-#include "localisation/LangAssets.h"
+#include "localisation/lang_assets.h"
 #include "platform/log.h"
 
 std::unordered_map<std::string, std::string> Dil::dictionary;
@@ -60,19 +60,19 @@ void Dil::SetLang(int id) {
 void Dil::ProcessCSV() {
     diction.clear();
     std::string error;
-    std::optional<std::string> text = loadLangTableText(csvFile, error);
+    std::optional<std::string> text = localisation::loadLangTableText(csvFile, error);
     if (!text) {
         platform::logError(kTag, "\"" + gameObject().path() + "\" field csvFile: " + error);
         return;
     }
-    std::vector<LangRow> rows = parseLangTable(*text);  // throws on a malformed table
-    sortByKeyLength(rows);
+    std::vector<localisation::LangRow> rows = localisation::parseLangTable(*text);  // throws on a malformed table
+    localisation::sortByKeyLength(rows);
     diction = std::move(rows);
 }
 
 void Dil::UpdateDictionary() {
     assert(langId >= 0 && langId < languageCount());
-    for (const LangRow& row : diction) dictionary[row[0]] = row[langId];
+    for (const localisation::LangRow& row : diction) dictionary[row[0]] = row[langId];
 }
 
 void Dil::UpdateTexts() {
@@ -120,7 +120,7 @@ void Dil::UpdateTextsBack() {
 
 void Dil::Process(platform::Text& txt) {
     const std::string t = txt.text;
-    for (const LangRow& row : diction) {
+    for (const localisation::LangRow& row : diction) {
         if (t.find(row[0]) == std::string::npos) continue;
         texts.push_back(SafeText{platform::Handle<platform::Text>(&txt), t});
         replaceAll(txt.text, row[0], row[langId]);

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "localisation/LangTable.h"
+#include "localisation/lang_table.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/reflect.h"
@@ -28,9 +28,9 @@ public:
     /// The language every start applies (the table needs at least kStartLanguage + 1 columns).
     static constexpr int kStartLanguage = 6;
 
-    std::string csvFile;                ///< name of the language table in assets/lang/index.json
-    int langId = 0;                     ///< language applied; 0 is the authored wording
-    std::vector<LangRow> diction;       ///< the parsed table, longest key first
+    std::string csvFile;                         ///< name of the language table in assets/lang/index.json
+    int langId = 0;                              ///< language applied; 0 is the authored wording
+    std::vector<localisation::LangRow> diction;  ///< the parsed table, longest key first
     /// Source text -> wording in the language last applied by UpdateDictionary. One map for every
     /// Dil of the run, empty at the start of each run.
     static std::unordered_map<std::string, std::string> dictionary;
@@ -47,8 +47,9 @@ public:
     /// nothing.
     void SetLang(int id);
 
-    /// Reads `csvFile` into `diction` (sorted longest key first). Throws LangTableError on a
-    /// malformed table; a table that cannot be found is logged and leaves `diction` empty.
+    /// Reads `csvFile` into `diction` (sorted longest key first). Throws
+    /// localisation::LangTableError on a malformed table; a table that cannot be found is logged
+    /// and leaves `diction` empty.
     void ProcessCSV();
     /// Fills the shared dictionary from column `langId` of every row.
     void UpdateDictionary();

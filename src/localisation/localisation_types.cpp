@@ -3,6 +3,8 @@
 #include "localisation/Dil.h"
 #include "platform/engine.h"
 
+namespace localisation {
+
 void registerLocalisationTypes() {
     static const bool once = [] {
         platform::Engine::registerStaticReset([] { Dil::dictionary.clear(); });
@@ -11,3 +13,5 @@ void registerLocalisationTypes() {
     (void)once;
     platform::registerComponent<Dil>("Dil");
 }
+
+}  // namespace localisation

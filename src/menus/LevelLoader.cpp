@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTag = "LevelLoader";
 }
 
-namespace loading {
+namespace menus {
 
 float advanceBar(platform::Image& bar, platform::Text* percent, float progress) {
     const float fill = bar.fillAmount;
@@ -27,7 +27,7 @@ float advanceBar(platform::Image& bar, platform::Text* percent, float progress) 
 
 std::string percentText(float fill) { return std::to_string(std::lround(static_cast<double>(fill) * 99.0)); }
 
-}  // namespace loading
+}  // namespace menus
 
 void LevelLoader::reflect(platform::Reflect<LevelLoader>& r) {
     r.field("LoadingScreen", &LevelLoader::LoadingScreen)
@@ -65,7 +65,7 @@ void LevelLoader::update() {
         sceneLoadingOperation->allowSceneActivation = true;
         return;
     }
-    if (loading::advanceBar(*bar, percent.get(), sceneLoadingOperation->progress()) == 1.f)
+    if (menus::advanceBar(*bar, percent.get(), sceneLoadingOperation->progress()) == 1.f)
         sceneLoadingOperation->allowSceneActivation = true;
 }
 
@@ -112,7 +112,7 @@ void LevelLoader::Pause() {
     platform::Time::setTimeScale(0.f);
     firstVolume = platform::AudioListener::volume();
     platform::AudioListener::setVolume(0.f);
-    publisher::AdManager::instance().ShowYuanSheng(false);
+    AdManager::instance().ShowYuanSheng(false);
 }
 
 void LevelLoader::Resume() {
@@ -132,11 +132,11 @@ void LevelLoader::Unmute() {
 
 void LevelLoader::SetQuality(int index) { Database::Instance().QualityLevel(index); }
 
-void LevelLoader::ShowYuanSheng() { publisher::AdManager::instance().ShowYuanSheng(true); }
+void LevelLoader::ShowYuanSheng() { AdManager::instance().ShowYuanSheng(true); }
 
-void LevelLoader::KeFu() { publisher::AdManager::instance().KeFu(); }
+void LevelLoader::KeFu() { AdManager::instance().KeFu(); }
 
-void LevelLoader::YinSi() { publisher::AdManager::instance().YinSi(); }
+void LevelLoader::YinSi() { AdManager::instance().YinSi(); }
 
 void LevelLoader::ResumeGameVideo(platform::GameObject* go) {
     Sps = platform::Engine::current().findObjectOfType<StartPointScript>();
@@ -145,7 +145,7 @@ void LevelLoader::ResumeGameVideo(platform::GameObject* go) {
     // it holds handles only and does nothing once this loader is gone.
     platform::Handle<LevelLoader> self(this);
     platform::Handle<platform::GameObject> hide(go);
-    publisher::AdManager::instance().ShowVideo([self, hide] {
+    AdManager::instance().ShowVideo([self, hide] {
         LevelLoader* loader = self.get();
         if (!loader) return;
         platform::Time::setTimeScale(1.f);

@@ -24,14 +24,14 @@ class StartPointScript;
 /// The stored name of the level being played (or about to be).
 inline constexpr std::string_view kLoadingLevelKey = "LoadingLevel";
 
-namespace loading {
+namespace menus {
 /// One frame of a loading bar: the bar accumulates the load's progress fraction every frame (it
 /// does not show it), held within 0..1, and `percent` shows fill x 99 with no decimals, so a full
 /// bar reads 99. Returns the new fill.
 float advanceBar(platform::Image& bar, platform::Text* percent, float progress);
 /// fill x 99 rounded to a whole number, half away from zero: "0".."99".
 std::string percentText(float fill);
-}  // namespace loading
+}  // namespace menus
 
 class LevelLoader : public platform::Component {
 public:

@@ -9,7 +9,7 @@
 
 void Load::start() {
     try {
-        publisher::AdManager::instance().InitData();
+        AdManager::instance().InitData();
     } catch (const std::exception& e) {
         // Without a working host the game still goes on to the menu; only the publisher's
         // services are missing.

@@ -41,7 +41,7 @@ void LoadingScript::start() {
 void LoadingScript::update() {
     if (!OnLoad || !sceneLoadingOperation) return;
     platform::Image* bar = loadingBar.get();
-    const float fill = bar ? loading::advanceBar(*bar, percent.get(), sceneLoadingOperation->progress()) : 1.f;
+    const float fill = bar ? menus::advanceBar(*bar, percent.get(), sceneLoadingOperation->progress()) : 1.f;
     if (fill != 1.f) return;
     wait_limit += platform::Time::deltaTime();
     if (wait_limit > kWaitSeconds) sceneLoadingOperation->allowSceneActivation = true;

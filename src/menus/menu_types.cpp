@@ -10,6 +10,8 @@
 #include "menus/LoadingScript.h"
 #include "platform/reflect.h"
 
+namespace menus {
+
 void registerMenuTypes() {
     platform::registerComponent<LevelSelector>("LevelSelector");
     platform::registerComponent<Load>("Load");
@@ -20,3 +22,5 @@ void registerMenuTypes() {
     platform::registerComponent<FirstScreenController>("FirstScreenController");
     platform::registerComponent<ApplicationKit>("ApplicationKit");
 }
+
+}  // namespace menus

@@ -272,7 +272,7 @@ void StartPointScript::Win() {
         if (closed == next) return;
     (void)db.addLevel(next);  // an already open level still counts as opened
     showText(newLevel.get(), std::string(next));
-    publisher::AdManager::instance().ShowYuanSheng(false);
+    AdManager::instance().ShowYuanSheng(false);
 }
 
 void StartPointScript::Lose() { loseFor(Reason::lose); }
@@ -293,7 +293,7 @@ void StartPointScript::loseFor(Reason why) {
     showText(loseScreenGainText.get(), std::to_string(gain));
 
     platform::log(kTag, "kaybettin");
-    publisher::AdManager::instance().ShowYuanSheng(false);
+    AdManager::instance().ShowYuanSheng(false);
 }
 
 void StartPointScript::SkipLevel() {
@@ -306,7 +306,7 @@ void StartPointScript::SkipLevel() {
 void StartPointScript::ResetGame() {
     setActive(loseScreen, false);
     setBusSensorMute(false);
-    if (publisher::AdsSystem* ads = publisher::AdsSystem::Instance.get()) ads->Hide("banner");
+    if (AdsSystem* ads = AdsSystem::Instance.get()) ads->Hide("banner");
     life = lifemax;
     UpdateLifes();
     if (time != 0.f) GiveExtraTime();

@@ -17,6 +17,8 @@
 #include "mission/TimeIndicator.h"
 #include "platform/engine.h"
 
+namespace mission {
+
 void registerMissionTypes() {
     static const bool once = [] {
         platform::Engine::registerStaticReset([] { StartPointScript::activeScript = nullptr; });
@@ -39,3 +41,5 @@ void registerMissionTypes() {
     platform::registerComponent<Camera_movement>("Camera_movement");
     platform::registerComponent<Rotator>("Rotator");
 }
+
+}  // namespace mission

@@ -12,7 +12,6 @@
 #include "publisher/SwitchJsonData.h"
 #include "publisher/publisher_types.h"
 
-namespace publisher {
 namespace {
 
 constexpr const char* kTag = "AdManager";
@@ -50,7 +49,7 @@ AdManager& AdManager::instance() {
         return true;
     }();
     (void)resetRegistered;
-    registerPublisherTypes();  // the component must be known by name to receive host messages
+    publisher::registerPublisherTypes();  // the component must be known by name to receive host messages
     platform::Engine& engine = platform::Engine::current();
     platform::GameObject& object = engine.createObject(kObjectName);
     engine.dontDestroyOnLoad(object);
@@ -174,5 +173,3 @@ void AdManager::reflect(platform::Reflect<AdManager>& r) {
         .op("ShowBanner", &AdManager::ShowBanner)
         .op("AddTable", &AdManager::AddTable);
 }
-
-}  // namespace publisher

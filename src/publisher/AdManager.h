@@ -21,8 +21,6 @@ namespace platform {
 struct HttpResult;
 }
 
-namespace publisher {
-
 class AdManager : public platform::Component {
 public:
     bool ShieldAddress = true;  ///< region shield; true (shielded: no gift panels) at every start of the game
@@ -89,5 +87,3 @@ private:
     platform::Routine UrlTextRoutine();
     platform::Routine SwitchTextRoutine();
 };
-
-}  // namespace publisher

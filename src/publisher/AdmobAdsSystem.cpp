@@ -1,7 +1,5 @@
 #include "publisher/AdmobAdsSystem.h"
 
-namespace publisher {
-
 void AdmobAdsSystem::awake() { Instance = platform::Handle<AdsSystem>(this); }
 
 void AdmobAdsSystem::onDisable() { Hide("all"); }
@@ -23,5 +21,3 @@ void AdmobAdsSystem::reflect(platform::Reflect<AdmobAdsSystem>& r) {
         .field("RewardedLeaving", &AdmobAdsSystem::RewardedLeaving)
         .field("ShowBannerOnStart", &AdmobAdsSystem::ShowBannerOnStart);
 }
-
-}  // namespace publisher

@@ -7,8 +7,6 @@
 #include "platform/handle.h"
 #include "publisher/AdsSystem.h"
 
-namespace publisher {
-
 class AdmobAdsSystem : public AdsSystem {
 public:
     std::string BannerUnitId = "none";        ///< banner unit identifier
@@ -34,5 +32,3 @@ public:
 
     static void reflect(platform::Reflect<AdmobAdsSystem>& r);
 };
-
-}  // namespace publisher

@@ -1,7 +1,5 @@
 #include "publisher/AdsSystem.h"
 
-namespace publisher {
-
 platform::Handle<AdsSystem> AdsSystem::Instance;
 
 void AdsSystem::Show(std::string) {}
@@ -9,5 +7,3 @@ void AdsSystem::Show(std::string) {}
 void AdsSystem::Hide(std::string) {}
 
 void AdsSystem::reflect(platform::Reflect<AdsSystem>& r) { r.op("Show", &AdsSystem::Show).op("Hide", &AdsSystem::Hide); }
-
-}  // namespace publisher

@@ -7,8 +7,6 @@
 #include "platform/handle.h"
 #include "platform/reflect.h"
 
-namespace publisher {
-
 class AdsSystem : public platform::Component {
 public:
     /// The registered advertising system; empty until one registers (the last one wins).
@@ -20,5 +18,3 @@ public:
 
     static void reflect(platform::Reflect<AdsSystem>& r);
 };
-
-}  // namespace publisher

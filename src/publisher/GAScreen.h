@@ -6,8 +6,6 @@
 #include "platform/handle.h"
 #include "platform/reflect.h"
 
-namespace publisher {
-
 class GAScreen : public platform::Component {
 private:
     platform::Handle<platform::Component> ga;  ///< the analytics tracker; none in this game
@@ -21,5 +19,3 @@ public:
 
     static void reflect(platform::Reflect<GAScreen>& r);
 };
-
-}  // namespace publisher

@@ -5,11 +5,9 @@
 #include "platform/json.h"
 #include "publisher/data.h"
 
-namespace publisher {
-
 struct JsonData {
     std::string code;      ///< result code of the service; not used
-    publisher::data data;  ///< where the device is
+    ::data data;           ///< where the device is
 
     // An answer without its place record is no answer: reading it as an empty place would open
     // the shield for a device whose place is unknown.
@@ -17,5 +15,3 @@ struct JsonData {
         m.text("code", &JsonData::code).record("data", &JsonData::data, platform::JsonPresence::Required);
     }
 };
-
-}  // namespace publisher

@@ -2,8 +2,6 @@
 
 #include "publisher/AdManager.h"
 
-namespace publisher {
-
 void Qudao::KeFuButton() { AdManager::instance().KeFu(); }
 
 void Qudao::MoreButton() { AdManager::instance().More(); }
@@ -13,5 +11,3 @@ void Qudao::YinsiButton() { AdManager::instance().YinSi(); }
 void Qudao::reflect(platform::Reflect<Qudao>& r) {
     r.op("KeFuButton", &Qudao::KeFuButton).op("MoreButton", &Qudao::MoreButton).op("YinsiButton", &Qudao::YinsiButton);
 }
-
-}  // namespace publisher

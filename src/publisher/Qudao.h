@@ -3,8 +3,6 @@
 #include "platform/component.h"
 #include "platform/reflect.h"
 
-namespace publisher {
-
 class Qudao : public platform::Component {
 public:
     void KeFuButton();
@@ -13,5 +11,3 @@ public:
 
     static void reflect(platform::Reflect<Qudao>& r);
 };
-
-}  // namespace publisher

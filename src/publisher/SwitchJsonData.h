@@ -4,8 +4,6 @@
 
 #include "platform/json.h"
 
-namespace publisher {
-
 struct SwitchJsonData {
     std::string insert_interval;
     std::string check_rate;
@@ -33,5 +31,3 @@ struct SwitchJsonData {
             .text("ad_full", &SwitchJsonData::ad_full);
     }
 };
-
-}  // namespace publisher

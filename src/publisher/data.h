@@ -4,8 +4,6 @@
 
 #include "platform/json.h"
 
-namespace publisher {
-
 struct data {
     std::string country;      ///< not used
     std::string province;     ///< province name, "广东省"
@@ -21,5 +19,3 @@ struct data {
             .text("server_time", &data::server_time);
     }
 };
-
-}  // namespace publisher

@@ -14,7 +14,7 @@ namespace {
 class DBManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerDataTypes();
+        playerdata::registerDataTypes();
         // As a scene would configure it; controls call the commands by name.
         auto scene = platform::Json::parse(R"({"objects": [{"name": "Data", "components": [
             {"type": "DBManager", "fields": {"fg_facebook": 500, "fg_twitter": 300, "fg_anotherGame": 200}}]}]})");

@@ -52,7 +52,7 @@ class BusPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::registerRenderTypes();
-        registerGarageTypes();
+        garage::registerGarageTypes();
         std::filesystem::create_directories(dir / "resources");
         write("resources/index.json", R"({"resources": {"bus": "bus.json", "plain": "plain.json"}})");
         write("resources/bus.json", kBus);
@@ -183,7 +183,7 @@ class CarColorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::registerRenderTypes();
-        registerGarageTypes();
+        garage::registerGarageTypes();
         ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [
             {"name": "Car", "components": [
                 {"type": "MeshRenderer", "fields": {"materials": [{"name": "paint", "texture": "car.png"}, {"name": "glass"}]}},

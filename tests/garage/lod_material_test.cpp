@@ -15,7 +15,7 @@ class LODMaterialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::registerRenderTypes();
-        registerGarageTypes();
+        garage::registerGarageTypes();
         ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [{"name": "Sign", "components": [
             {"type": "MeshRenderer", "fields": {"materials": [{"name": "Template"}]}},
             {"type": "LODMaterial", "fields": {"low": {"name": "Low", "color": [1, 0, 0]}, "high": {"name": "High"}}}]}]})"),

@@ -32,7 +32,7 @@ class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         app::registerAllTypes();
-        registerMenuTypes();
+        menus::registerMenuTypes();
     }
     platform::Engine engine;
     platform::LogCapture logs;

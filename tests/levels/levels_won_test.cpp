@@ -35,7 +35,7 @@ class LevelWon : public ::testing::TestWithParam<LevelCase> {
 protected:
     static void SetUpTestSuite() {
         app::registerAllTypes();
-        registerMenuTypes();
+        menus::registerMenuTypes();
     }
 };
 

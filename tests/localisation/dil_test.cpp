@@ -27,7 +27,7 @@ class DilTest : public ::testing::Test {
 protected:
     DilTest() : dir(makeDir()), engine(platform::EngineConfig{dir}) {
         platform::registerUiTypes();
-        registerLocalisationTypes();
+        localisation::registerLocalisationTypes();
     }
     ~DilTest() override { fs::remove_all(dir); }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "localisation/LangTable.h"
+#include "localisation/lang_table.h"
+
+using namespace localisation;
 
 namespace {
 

@@ -11,11 +11,13 @@
 
 #include "data/Database.h"
 #include "localisation/Dil.h"
-#include "localisation/LangAssets.h"
-#include "localisation/LangTable.h"
+#include "localisation/lang_assets.h"
+#include "localisation/lang_table.h"
 #include "localisation/localisation_types.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+
+using namespace localisation;
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST(ShippedTable, EveryLanguageIsCompleteWithAUsableFontSize) {
 
 TEST(ShippedTable, EveryAuthoredSceneTextIsTranslated) {
     platform::registerUiTypes();
-    registerLocalisationTypes();
+    localisation::registerLocalisationTypes();
     platform::Engine engine;
     const std::set<std::string> words = authoredWords();
     ASSERT_FALSE(words.empty());

@@ -69,8 +69,8 @@ protected:
         platform::registerAudioTypes();
         platform::registerRenderTypes();
         publisher::registerPublisherTypes();
-        registerMissionTypes();
-        registerMenuTypes();
+        mission::registerMissionTypes();
+        menus::registerMenuTypes();
         platform::DesktopHostConfig config;
         config.videoSeconds = -1;
         auto h = std::make_unique<platform::DesktopHost>(config);

@@ -19,7 +19,7 @@ Json child(const std::string& name, bool active, const std::string& tag = "Untag
 class LevelSelectorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        registerMenuTypes();
+        menus::registerMenuTypes();
         platform::registerRenderTypes();
     }
 

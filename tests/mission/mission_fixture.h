@@ -37,8 +37,8 @@ inline void registerAll() {
     platform::registerRenderTypes();
     platform::registerMeshTypes();  // the shipped bus templates are drawn with meshes
     publisher::registerPublisherTypes();
-    registerMissionTypes();
-    registerGarageTypes();  // the bus templates carry the garage's paint loader
+    mission::registerMissionTypes();
+    garage::registerGarageTypes();  // the bus templates carry the garage's paint loader
 }
 
 struct LevelSetup {

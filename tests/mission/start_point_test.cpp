@@ -17,7 +17,7 @@ using namespace missiontest;
 namespace {
 
 /// The level's advertising system, recording what it is asked to hide.
-struct RecordingAds : publisher::AdsSystem {
+struct RecordingAds : AdsSystem {
     std::vector<std::string> hidden;
     void Hide(std::string type) override { hidden.push_back(type); }
 };
@@ -109,7 +109,7 @@ TEST_F(StartPoint, TheSixthCountedCollisionLosesAndResetGameRefillsWithThirtySec
 
     float endingBefore = sp().endingTime;
     auto* ads = engine.createObject("Ads").addComponent<RecordingAds>();
-    publisher::AdsSystem::Instance = ads;
+    AdsSystem::Instance = ads;
     sp().ResetGame();
     EXPECT_EQ(ads->hidden, std::vector<std::string>{"banner"});
     EXPECT_EQ(textOf("Canvas/Lifes"), "0/6");

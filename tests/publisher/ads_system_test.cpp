@@ -6,9 +6,6 @@
 #include "publisher/AdsSystem.h"
 #include "publisher/GAScreen.h"
 
-using publisher::AdmobAdsSystem;
-using publisher::AdsSystem;
-
 namespace {
 
 class PublisherSceneTest : public testing_support::BridgeFixture {};
@@ -31,7 +28,7 @@ TEST_F(PublisherSceneTest, TheLastAdvertisingSystemOfAStartingSceneRegisters) {
     EXPECT_EQ(AdsSystem::Instance.get(), second);
     AdsSystem::Instance->Hide("banner");  // as the mission's continue step does
     engine.find("Ads2")->setActive(false);  // hides everything; nothing else happens
-    EXPECT_EQ(engine.find("Buttons")->getComponent<publisher::GAScreen>()->screen, "Menu");
+    EXPECT_EQ(engine.find("Buttons")->getComponent<GAScreen>()->screen, "Menu");
 
     platform::Engine next;
     EXPECT_FALSE(AdsSystem::Instance) << "a new run starts without one";

@@ -11,7 +11,6 @@
 #include "platform/settings.h"
 
 using namespace std::chrono_literals;
-using publisher::AdManager;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace localisation {
+
 using LangRow = std::vector<std::string>;
 
 /// A table that cannot be used: a line whose field count differs from the first line's, or an
@@ -25,3 +27,5 @@ std::vector<LangRow> parseLangTable(std::string_view text);
 /// Longest key first, so that a text holding a long key and a shorter one inside it is matched by
 /// the long one. Rows whose keys have the same length keep no particular order.
 void sortByKeyLength(std::vector<LangRow>& rows);
+
+}  // namespace localisation

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace localisation {
+
 /// The whole text of the table called `name`, or nullopt with `error` saying which file or entry
 /// is missing or malformed.
 std::optional<std::string> loadLangTableText(std::string_view name, std::string& error);
+
+}  // namespace localisation

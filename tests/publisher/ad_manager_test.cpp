@@ -5,8 +5,6 @@
 #include "platform/host.h"
 #include "platform/reflect.h"
 
-using publisher::AdManager;
-
 namespace {
 
 class AdManagerTest : public testing_support::BridgeFixture {};

@@ -1,4 +1,4 @@
-#include "localisation/LangAssets.h"
+#include "localisation/lang_assets.h"
 
 #include <fstream>
 #include <sstream>
@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+
+namespace localisation {
 
 namespace {
 
@@ -49,3 +51,5 @@ std::optional<std::string> loadLangTableText(std::string_view name, std::string&
     if (!text) error = (folder / file).string() + ": cannot be read (table \"" + std::string(name) + "\")";
     return text;
 }
+
+}  // namespace localisation

@@ -62,7 +62,7 @@ PlayHooks& playHooks() {
             });
 #ifdef HAVE_BG_PUBLISHER
             // As in the game, where the first scene wakes the bridge, it exists from the start.
-            publisher::AdManager::instance();
+            AdManager::instance();
 #endif
         };
         h.hostMessage = [](platform::Engine&, const std::string& op, const std::string& arg) {

@@ -1,6 +1,8 @@
-#include "localisation/LangTable.h"
+#include "localisation/lang_table.h"
 
 #include <algorithm>
+
+namespace localisation {
 
 namespace {
 
@@ -46,3 +48,5 @@ std::vector<LangRow> parseLangTable(std::string_view text) {
 void sortByKeyLength(std::vector<LangRow>& rows) {
     std::sort(rows.begin(), rows.end(), [](const LangRow& a, const LangRow& b) { return a[0].size() > b[0].size(); });
 }
+
+}  // namespace localisation
