@@ -3,6 +3,7 @@
 #include "garage/CarColor.h"
 #include "garage/CarIsSpecial.h"
 #include "garage/LODMaterial.h"
+#include "garage/Marketing.h"
 #include "garage/MaterialLoader.h"
 
 namespace garage {
@@ -12,6 +13,7 @@ void registerGarageTypes() {
     platform::registerComponent<MaterialLoader>("MaterialLoader");
     platform::registerComponent<CarIsSpecial>("CarIsSpecial");
     platform::registerComponent<CarColor>("CarColor");
+    platform::registerComponent<Marketing>("Marketing");
 }
 
 }  // namespace garage

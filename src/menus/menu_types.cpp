@@ -1,13 +1,28 @@
 #include "menus/menu_types.h"
 
 #include "menus/ApplicationKit.h"
+#include "menus/DrivingOptions.h"
 #include "menus/FirstScreenController.h"
+#include "menus/FunMapSeller.h"
 #include "menus/GameOverMenuController.h"
+#include "menus/IfCarIs.h"
+#include "menus/IfHasLevel.h"
+#include "menus/IfLevelIs.h"
 #include "menus/LevelEngine.h"
 #include "menus/LevelLoader.h"
+#include "menus/LevelLock.h"
+#include "menus/LevelMenuController.h"
+#include "menus/LevelResumer.h"
 #include "menus/LevelSelector.h"
+#include "menus/LevelSkipper.h"
 #include "menus/Load.h"
 #include "menus/LoadingScript.h"
+#include "menus/Menu.h"
+#include "menus/MenuController.h"
+#include "menus/OptionsMenuController.h"
+#include "menus/PanelController.h"
+#include "menus/ShowChance.h"
+#include "menus/ShowOneTime.h"
 #include "platform/reflect.h"
 
 namespace menus {
@@ -21,6 +36,21 @@ void registerMenuTypes() {
     platform::registerComponent<GameOverMenuController>("GameOverMenuController");
     platform::registerComponent<FirstScreenController>("FirstScreenController");
     platform::registerComponent<ApplicationKit>("ApplicationKit");
+    platform::registerComponent<DrivingOptions>("DrivingOptions");
+    platform::registerComponent<FunMapSeller>("FunMapSeller");
+    platform::registerComponent<IfCarIs>("IfCarIs");
+    platform::registerComponent<IfHasLevel>("IfHasLevel");
+    platform::registerComponent<IfLevelIs>("IfLevelIs");
+    platform::registerComponent<LevelLock>("LevelLock");
+    platform::registerComponent<LevelMenuController>("LevelMenuController");
+    platform::registerComponent<LevelResumer>("LevelResumer");
+    platform::registerComponent<LevelSkipper>("LevelSkipper");
+    platform::registerComponent<Menu>("Menu");
+    platform::registerComponent<MenuController>("MenuController");
+    platform::registerComponent<OptionsMenuController>("OptionsMenuController");
+    platform::registerComponent<PanelController>("PanelController");
+    platform::registerComponent<ShowChance>("ShowChance");
+    platform::registerComponent<ShowOneTime>("ShowOneTime");
 }
 
 }  // namespace menus

@@ -415,6 +415,23 @@ public:
         return *this;
     }
 
+    /// A field whose value from scene data must also pass `check(const F&)`, which throws
+    /// FieldError saying what is wrong (a level name the catalogue does not have). The loader then
+    /// refuses the file, naming the object, the component and the field.
+    template <class F, class Check>
+    Reflect& field(const char* name, F T::*member, Check check) {
+        field(name, member);
+        for (auto& fi : info_.fields)
+            if (fi.name == name) {
+                auto load = fi.load;
+                fi.load = [load, member, check](void* self, const Json& v, LoadContext& ctx) {
+                    load(self, v, ctx);
+                    check(static_cast<const T*>(self)->*member);
+                };
+            }
+        return *this;
+    }
+
     /// A field read and written through accessors (a property whose value lives elsewhere).
     template <class F>
     Reflect& property(const char* name, F (T::*getter)() const, void (T::*setter)(F)) {
