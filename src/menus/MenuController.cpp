@@ -23,38 +23,26 @@ void MenuController::start() {
     SetDefaults();
 }
 
-void MenuController::OpenMainMenu() {
-    CloseAll();
-    if (Menu* m = menu.get()) m->IsMainMenuOpen(true);
-    ShowDelay(0, menuOpenTime);
-}
+void MenuController::OpenMainMenu() { open(&Menu::IsMainMenuOpen, 0, menuOpenTime); }
 
-void MenuController::ReturnMainMenu() {
-    CloseAll();
-    if (Menu* m = menu.get()) m->IsMainMenuOpen(true);
-    ShowDelay(0, menuReturnTime);
-}
+void MenuController::ReturnMainMenu() { open(&Menu::IsMainMenuOpen, 0, menuReturnTime); }
 
-void MenuController::ReturnMainMenuDirectly() {
-    CloseAll();
-    if (Menu* m = menu.get()) m->IsMainMenuOpen(true);
-    ShowDelay(0, 0.01f);
-}
+void MenuController::ReturnMainMenuDirectly() { open(&Menu::IsMainMenuOpen, 0, 0.01f); }
 
-void MenuController::OpenGarajMenu() {
-    CloseAll();
-    if (Menu* m = menu.get()) m->IsGarajOpen(true);
-    ShowDelay(1, garajOpenTime);
-}
+void MenuController::OpenGarajMenu() { open(&Menu::IsGarajOpen, 1, garajOpenTime); }
 
 void MenuController::OpenLevelMenu() {
-    CloseAll();
-    if (Menu* m = menu.get()) m->IsLevelMenuOpen(true);
-    ShowDelay(2, levelOpenTime);
+    open(&Menu::IsLevelMenuOpen, 2, levelOpenTime);
     platform::GameObject* screen = levelMenu.get();
     LevelMenuController* levels = screen ? screen->getComponent<LevelMenuController>() : nullptr;
     if (levels) levels->CheckLevels();
     else platform::logWarning(kTag, gameObject().path() + ": field levelMenu has no LevelMenuController");
+}
+
+void MenuController::open(void (Menu::*flag)(bool), int index, float time) {
+    CloseAll();
+    if (Menu* m = menu.get()) (m->*flag)(true);
+    ShowDelay(index, time);
 }
 
 void MenuController::CloseAll() {

@@ -58,6 +58,8 @@ public:
     static void reflect(platform::Reflect<MenuController>& r);
 
 private:
+    /// Hides every screen, sets the target's transition flag and shows screen `index` after `time` s.
+    void open(void (Menu::*flag)(bool), int index, float time);
     void CloseAll();
     void ShowDelay(int index, float time);
     void Show();

@@ -59,22 +59,21 @@ void PanelController::Vote() {
 
 void PanelController::GiveFacebookGold() {
     Database& db = Database::Instance();
-    if (db.fg_facebook()) return;
-    {
-        platform::StoreTransaction once(platform::store());  // the gold and its flag together
-        db.Gold(db.Gold() + kFacebookGold);
-        db.fg_facebook(true);
-    }
-    UpdateGoldText();
+    payOnce(kFacebookGold, [&] { return db.fg_facebook(); }, [&] { db.fg_facebook(true); });
 }
 
 void PanelController::GiveVote() {
     Database& db = Database::Instance();
-    if (db.fg_vote()) return;
+    payOnce(kVoteGold, [&] { return db.fg_vote(); }, [&] { db.fg_vote(true); });
+}
+
+void PanelController::payOnce(int gold, const std::function<bool()>& paid, const std::function<void()>& markPaid) {
+    if (paid()) return;
     {
         platform::StoreTransaction once(platform::store());  // the gold and its flag together
-        db.Gold(db.Gold() + kVoteGold);
-        db.fg_vote(true);
+        Database& db = Database::Instance();
+        db.Gold(db.Gold() + gold);
+        markPaid();
     }
     UpdateGoldText();
 }

@@ -4,6 +4,7 @@
 // page pays gold 10 s later, once per stored flag (`fg_facebook`, `fg_vote`). The two addresses are
 // the build settings `social_page` and `store_page`, opened in the system browser (http and https
 // only). After ShowVideoAds the gold display follows the balance every frame until it changes.
+#include <functional>
 #include <vector>
 
 #include "platform/component.h"
@@ -42,4 +43,8 @@ public:
     void GiveVote();
 
     static void reflect(platform::Reflect<PanelController>& r);
+
+private:
+    /// `gold` once: nothing when `paid()`, else the gold and `markPaid()` in one store write.
+    void payOnce(int gold, const std::function<bool()>& paid, const std::function<void()>& markPaid);
 };
