@@ -13,7 +13,7 @@ using flowtest::node;
 
 class MenuFixture : public flowtest::FlowFixture {
 protected:
-    MenuFixture() { registerGarageTypes(); }
+    MenuFixture() { garage::registerGarageTypes(); }
 
     platform::GameObject& at(const std::string& path) {
         platform::GameObject* o = engine.findPath(path);
