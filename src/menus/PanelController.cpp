@@ -11,6 +11,12 @@
 
 void PanelController::start() { list = {options, aboutus, freegold}; }
 
+void PanelController::awake() {
+    // A page control tapped in the frame the panel comes up runs before start: the pages are
+    // known from then on.
+    list = {options, aboutus, freegold};
+}
+
 void PanelController::update() {
     if (waitforUpdateGoldText) UpdateGoldText();
 }

@@ -25,6 +25,7 @@ public:
     static constexpr int kFacebookGold = 1000;
     static constexpr int kVoteGold = 1500;
 
+    void awake() override;
     void start() override;
     void update() override;
 

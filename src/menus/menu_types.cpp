@@ -19,6 +19,7 @@
 #include "menus/LoadingScript.h"
 #include "menus/Menu.h"
 #include "menus/MenuController.h"
+#include "menus/MenuGlide.h"
 #include "menus/OptionsMenuController.h"
 #include "menus/PanelController.h"
 #include "menus/ShowChance.h"
@@ -47,6 +48,7 @@ void registerMenuTypes() {
     platform::registerComponent<LevelSkipper>("LevelSkipper");
     platform::registerComponent<Menu>("Menu");
     platform::registerComponent<MenuController>("MenuController");
+    platform::registerComponent<MenuGlide>("MenuGlide");
     platform::registerComponent<OptionsMenuController>("OptionsMenuController");
     platform::registerComponent<PanelController>("PanelController");
     platform::registerComponent<ShowChance>("ShowChance");

@@ -30,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenekit as sk  # noqa: E402
+import menu_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(ROOT, 'tools', 'levels', 'levels.json')
@@ -229,7 +230,7 @@ def hud(base, lv):
                [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text('HORN', 26)])]),
         button('Pause', 'II', (0, 1), (0, 1), [call('Pause'), show(base + '/HUD/PausePanel')], offsets=((20, -150), (100, -80))),
         pause_panel(base),
-    ])
+    ] + menu_parts.controls_hint(base, lv['name']))
 
 
 def panel(name, title, children, colour):
@@ -260,7 +261,7 @@ def result(base):
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ], '#591e1ee0'),
+        ] + menu_parts.pearl_offers(base), '#591e1ee0'),
     ], active=False)
 
 
@@ -390,6 +391,7 @@ def flow():
     return sk.obj(FLOW, [
         sk.comp('Canvas', {'sortOrder': 30}),
         sk.comp('LevelLoader', {'LoadingScreen': screen, 'percent': screen + '/Percent', 'loadingBar': screen + '/Bar'}),
+        menu_parts.language(),
     ], [
         sk.obj('LoadingScreen', [rect((0, 0), (1, 1), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour('#101820')})], [
             sk.obj('Title', [rect((0, 0.55), (1, 0.7), (0, 0), (0, 0)), text('Loading', 44)]),

@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""Generates the main menu scene "0-MENU" (assets/scenes/menu.json) from its table
+(tools/menu/menu.json) and the compiled catalogue of levels and buses.
+
+    tools/menu/make_menu.py --catalogue PROGRAM            write the scene
+    tools/menu/make_menu.py --catalogue PROGRAM --check    exit 1 if the checked-in scene differs
+
+PROGRAM is the menu_catalogue program of a build (build/<dir>/tools/menu/menu_catalogue), which
+prints the catalogue's levels, buses and quality presets: the level buttons are made from the
+same list the game unlocks levels by. Without --catalogue the newest build's program is used.
+
+What the scene holds (object paths for scenarios):
+    Main Camera         Camera, Animator (IsMainMenuOpen, IsGarajOpen, IsLevelOpen), Menu
+    Flow                LevelLoader, ApplicationKit, DBManager, Dil
+    Canvas              Canvas (off until the first-run screen is closed), MenuController
+      Backdrop          slides behind the screens as the camera's flags change (MenuGlide)
+      MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit
+      Garage            Back, Showroom (the garage's content)
+      LevelMenu         LevelMenuController; Tabs/<page>, Pages/<page>/<level> (LevelLock, Image,
+                        Label), Pages/FreeMode/Offer (FunMapSeller, Buy, NoMoney/Close), Back
+      Options           OptionsMenuController; Tabs/..., Graphics/Quality<i>, Languages/Lang<i>,
+                        General/ses, Driving/Sensor, Driving/Control<i>, Close
+      SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
+    FirstRun/Screen     FirstScreenController; Start (closes it and opens level "1")
+    Loading/Screen      the LevelLoader's loading screen with Bar and Percent
+Each screen is made by one function below; add to a screen there.
+"""
+import glob
+import json
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'levels'))
+import scenekit as sk  # noqa: E402
+
+ROOT = sk.repo_root()
+TABLE = os.path.join(HERE, 'menu.json')
+SCENE = os.path.join(ROOT, 'assets', 'scenes', 'menu.json')
+LANGUAGES = os.path.join(ROOT, 'assets', 'lang', 'languages.txt')
+
+CANVAS = 'Canvas'
+MENU = {'target': CANVAS, 'component': 'MenuController'}
+FLOW = 'Flow'
+
+
+class TableError(Exception):
+    pass
+
+
+# ---- small builders ------------------------------------------------------------------------
+
+def rect(anchor_min, anchor_max, offset_min=(0, 0), offset_max=(0, 0)):
+    return sk.comp('RectTransform', {'anchorMin': sk.vec(*anchor_min), 'anchorMax': sk.vec(*anchor_max),
+                                     'offsetMin': sk.vec(*offset_min), 'offsetMax': sk.vec(*offset_max)})
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def box(cx, cy, w, h, anchor=(0.5, 0.5)):
+    """A w x h rectangle centred (cx, cy) canvas units from the anchor point."""
+    return rect(anchor, anchor, (cx - w / 2, cy - h / 2), (cx + w / 2, cy + h / 2))
+
+
+def image(colour, raycast=None):
+    f = {'color': sk.colour(colour)}
+    if raycast is not None:
+        f['raycastTarget'] = raycast
+    return sk.comp('Image', f)
+
+
+def text(value, size=28, colour='#ffffff', align='MiddleCenter'):
+    return sk.comp('Text', {'text': value, 'fontSize': size, 'color': sk.colour(colour), 'alignment': align})
+
+
+def label(value, size=28, name='Label', colour='#ffffff'):
+    return sk.obj(name, [fill(), text(value, size, colour)])
+
+
+def call(target, component, method, arg=None):
+    a = {'target': target, 'component': component, 'method': method}
+    if arg is not None:
+        a['arg'] = arg
+    return a
+
+
+def show(path, on=True):
+    return {'target': path, 'activate': on}
+
+
+def button(name, caption, place, actions, colour, size=28, children=(), extra=()):
+    kids = ([label(caption, size)] if caption else []) + list(children)
+    return sk.obj(name, [place, image(colour), sk.comp('Button', {'onClick': actions})] + list(extra), kids)
+
+
+def panel(name, place, colour, children, active=True, extra=()):
+    return sk.obj(name, [place, image(colour)] + list(extra), children, active=None if active else False)
+
+
+def sound_button(name, path, component, place, c):
+    """The sound button: its child "open" shows that sound is on, "off" that it is off."""
+    return button(name, '', place, [call(path.rsplit('/', 1)[0] if component == 'OptionsMenuController' else CANVAS,
+                                          component, 'ToogleMute')], c['quiet'], children=[
+        sk.obj('open', [fill(), image('#2e8b57', raycast=False)], [label('Sound', 24)]),
+        sk.obj('off', [fill(), image('#7f8c8d', raycast=False)], [
+            label('Sound', 24),
+            sk.obj('Cross', [rect((0.1, 0.45), (0.9, 0.55)), image('#c0392b', raycast=False)])], active=False),
+    ])
+
+
+def glide(animator_path, poses, seconds, enter=None):
+    f = {'animator': animator_path, 'seconds': sk.num(seconds),
+         'poses': [{'state': s, 'position': sk.vec(*p), 'alpha': sk.num(a)} for s, p, a in poses]}
+    if enter is not None:
+        f.update({'enter': True, 'enterFrom': sk.vec(*enter), 'enterAlpha': 0})
+    return sk.comp('MenuGlide', f)
+
+
+# ---- the scene's parts, one function each -------------------------------------------------------
+
+STATES = [('Main', 'IsMainMenuOpen'), ('Garage', 'IsGarajOpen'), ('Levels', 'IsLevelOpen')]
+
+
+def camera():
+    """The menu camera: its Animator's three flags select the transition the Backdrop plays."""
+    return sk.obj('Main Camera', [
+        sk.comp('Camera'),
+        sk.comp('AudioListener'),
+        sk.comp('Animator', {'controller': 'MainMenu',
+                             'parameters': [{'name': p} for _, p in STATES],
+                             'states': [{'name': s, 'param': p} for s, p in STATES],
+                             'defaultState': 'Closed'}),
+        sk.comp('Menu'),
+    ], position=(0, 5, -10))
+
+
+def flow(t):
+    return sk.obj(FLOW, [
+        sk.comp('LevelLoader', {'LoadingScreen': 'Loading/Screen', 'percent': 'Loading/Screen/Percent',
+                                'loadingBar': 'Loading/Screen/Bar'}),
+        sk.comp('ApplicationKit'),
+        sk.comp('DBManager', dict(t['gifts'])),
+        sk.comp('Dil', {'csvFile': 'Languages'}),
+    ])
+
+
+def backdrop(t):
+    """Three coloured panels side by side; the strip slides so that the screen being opened has its
+    panel behind it, and fades out while no screen is chosen."""
+    c = t['colours']
+    panels = [sk.obj(name, [rect((i / 3, 0), ((i + 1) / 3, 1)), image(col, raycast=False)])
+              for i, (name, col) in enumerate(zip(('Main', 'Garage', 'Levels'), c['backdrop']))]
+    poses = [(s, (-1280 * i, 0), 1) for i, (s, _) in enumerate(STATES)] + [('Closed', (0, 0), 0.4)]
+    return sk.obj('Backdrop', [rect((0, 0), (3, 1)), glide('Main Camera', poses, t['glideSeconds'])], panels)
+
+
+def screen(name, t, children):
+    """A screen of the main menu: hidden until the MenuController shows it, then slid in."""
+    return sk.obj(name, [fill(), glide('Main Camera', [], t['glideSeconds'], enter=(0, -120))],
+                  children, active=False)
+
+
+def main_menu(t):
+    c = t['colours']
+    col = lambda i: box(0, 150 - i * 82, 360, 66)  # noqa: E731
+    return screen('MainMenu', t, [
+        sk.obj('Title', [box(0, 270, 900, 90, (0.5, 0.5)), text('Bus Driving', 64, c['title'])]),
+        button('Play', 'Play', col(0), [call(CANVAS, 'MenuController', 'OpenLevelMenu')], c['accent'], 34),
+        button('Garage', 'Garage', col(1), [call(CANVAS, 'MenuController', 'OpenGarajMenu')], c['button']),
+        button('Options', 'Options', col(2), [show(CANVAS + '/Options')], c['button']),
+        button('Quiz', 'Theory test', col(3), [], c['button']),
+        button('Quit', 'Quit', col(4), [call(CANVAS, 'MenuController', 'Exit')], c['quiet']),
+        button('More', 'More', box(90, -60, 140, 60, (0, 1)),
+               [show(CANVAS + '/SidePanel'), call(CANVAS + '/SidePanel', 'PanelController', 'UpdateGoldText')], c['quiet']),
+        sound_button('ses', CANVAS + '/MainMenu/ses', 'MenuController', box(-90, -60, 140, 60, (1, 1)), c),
+    ])
+
+
+def garage(t):
+    """The garage screen: its Back control and the Showroom root that the garage fills."""
+    c = t['colours']
+    return screen('Garage', t, [
+        sk.obj('Title', [box(0, -50, 600, 70, (0.5, 1)), text('Garage', 48, c['title'])]),
+        sk.obj('Showroom', [rect((0.05, 0.12), (0.95, 0.85))]),
+        button('Back', 'Back', box(100, 50, 160, 60, (0, 0)), [call(CANVAS, 'MenuController', 'ReturnMainMenu')], c['quiet']),
+    ])
+
+
+def level_button(path, name, caption, size, c):
+    """One level button: LevelLock on the button; "Image" its lock picture."""
+    return button(name, None, sk.comp('RectTransform', {}), [call(path, 'LevelLock', 'Click')], c['button'], children=[
+        sk.obj('Label', [fill(), text(caption, 24)]),
+        sk.obj('Image', [fill(), image(c['lock'], raycast=False)], [
+            sk.obj('Shackle', [rect((0.8, 0.72), (0.92, 0.9)), image('#bdc3c7', raycast=False)]),
+            sk.obj('Body', [rect((0.76, 0.56), (0.96, 0.78)), image('#ecf0f1', raycast=False)]),
+        ]),
+    ], extra=[sk.comp('LevelLock', {'level': name, 'theLock': path + '/Image'})])
+
+
+def grid_place(i, g, top=200):
+    cols = g['columns']
+    w, h = g['button']
+    gx, gy = g['gap']
+    row, colm = divmod(i, cols)
+    x0 = -(cols * w + (cols - 1) * gx) / 2 + w / 2
+    return box(x0 + colm * (w + gx), top - row * (h + gy), w, h)
+
+
+def place(o, component):
+    o['components'][0] = component
+    return o
+
+
+def level_menu(t, levels):
+    c = t['colours']
+    base = CANVAS + '/LevelMenu'
+    numbered = [lv for lv in levels if 'FunMap' not in lv]
+    free = [lv for lv in levels if 'FunMap' in lv]
+    pages, tabs, buttons = [], [], {}
+    covered = []
+    tab_w = 170
+    page_names = [p['name'] for p in t['levelPages']] + ['FreeMode']
+    for k, p in enumerate(t['levelPages']):
+        first, last = p['levels']
+        names = [str(n) for n in range(first, last + 1)]
+        for n in names:
+            if n not in numbered:
+                raise TableError('%s: page %s lists level %s, which the catalogue does not have' % (TABLE, p['name'], n))
+        covered += names
+        path = base + '/Pages/' + p['name']
+        kids = []
+        for i, n in enumerate(names):
+            kids.append(place(level_button(path + '/' + n, n, '%s %s' % (t['levelLabel']['numbered'], n), 24, c),
+                              grid_place(i, t['grid'])))
+            buttons[n] = path + '/' + n
+        pages.append(sk.obj(p['name'], [fill()], kids, active=None if k == 0 else False))
+    if covered != numbered:
+        raise TableError('%s: the pages must hold the numbered levels %s..%s in order, each once'
+                         % (TABLE, numbered[0], numbered[-1]))
+    path = base + '/Pages/FreeMode'
+    kids = []
+    for i, n in enumerate(free):
+        caption = '%s %s' % (t['levelLabel']['free'], n[len('FunMap'):])
+        kids.append(place(level_button(path + '/' + n, n, caption, 24, c), grid_place(i, t['freeGrid'], top=190)))
+        buttons[n] = path + '/' + n
+    kids.append(fun_map_offer(t, path + '/Offer'))
+    pages.append(sk.obj('FreeMode', [fill()], kids, active=False))
+    methods = ['ShowMissions', 'ShowMissions2', 'ShowMissions3', 'ShowFreemode']
+    captions = [p['tab'] for p in t['levelPages']] + ['Free roam']
+    for k, (name, method, caption) in enumerate(zip(page_names, methods, captions)):
+        x = (k - 1.5) * (tab_w + 14)
+        tabs.append(button(name, caption, box(x, -110, tab_w, 52, (0.5, 1)),
+                           [call(base, 'LevelMenuController', method)], c['quiet'], 24))
+    return sk.obj('LevelMenu', [fill(), glide('Main Camera', [], t['glideSeconds'], enter=(0, -120)),
+                                sk.comp('LevelMenuController', {
+                                    'marketing': None,
+                                    'missions': base + '/Pages/Missions', 'missions2': base + '/Pages/Missions2',
+                                    'missions3': base + '/Pages/Missions3', 'freemode': base + '/Pages/FreeMode',
+                                    'levelButtons': [buttons.get(lv) for lv in levels],
+                                    'FreeMapButtons': [], 'levelEngine': None,
+                                    'FreeMapBuyingScreen': None, 'FreeMapPriceText': None})], [
+        sk.obj('Title', [box(0, -45, 700, 60, (0.5, 1)), text('Choose a level', 40, c['title'])]),
+        sk.obj('Tabs', [fill()], tabs),
+        sk.obj('Pages', [rect((0, 0), (1, 1), (0, 0), (0, -60))], pages),
+        button('Back', 'Back', box(100, 50, 160, 60, (0, 0)), [call(CANVAS, 'MenuController', 'ReturnMainMenu')], c['quiet']),
+    ], active=False)
+
+
+def fun_map_offer(t, path):
+    """The free-roam offer: every FunMap level at once for gold, with its not-enough-gold notice."""
+    c = t['colours']
+    o = t['funMapOffer']
+    return sk.obj('Offer', [box(0, -200, 760, 90), image(c['panel']),
+                            sk.comp('FunMapSeller', {'nomoney': path + '/NoMoney', 'price': o['price']})], [
+        sk.obj('Text', [rect((0, 0), (0.55, 1)), text(o['text'], 24)]),
+        sk.obj('Price', [rect((0.55, 0), (0.75, 1)), text('{:,}'.format(o['price']), 28, c['accent'])]),
+        button('Buy', 'Buy', rect((0.77, 0.15), (0.98, 0.85)), [call(path, 'FunMapSeller', 'Buy')], c['accent']),
+        sk.obj('NoMoney', [box(0, 130, 520, 170), image(c['notice'])], [
+            sk.obj('Text', [rect((0, 0.45), (1, 1)), text('Not enough gold', 30)]),
+            button('Close', 'Close', rect((0.3, 0.08), (0.7, 0.4)), [show(path + '/NoMoney', False)], c['quiet'], 24),
+        ], active=False),
+    ])
+
+
+def tab_page(name, place_, children, active=True):
+    return sk.obj(name, [place_], children, active=None if active else False)
+
+
+def options(t, catalogue, columns):
+    c = t['colours']
+    base = CANVAS + '/Options'
+    opts = {'target': base, 'component': 'OptionsMenuController'}
+    left, right = rect((0.03, 0.12), (0.49, 0.8)), rect((0.51, 0.12), (0.97, 0.8))
+    quality = [button('Quality%d' % i, name, box(0, 150 - i * 60, 300, 50), [dict(opts, method='SetQuality', arg=i)],
+                      c['button'], 24) for i, name in enumerate(catalogue['quality'])]
+    langs = t['languages']
+    if len(langs) != columns:
+        raise TableError('%s: "languages" names %d languages, the language table has %d columns' % (TABLE, len(langs), columns))
+    lang_buttons = [button('Lang%d' % i, name, box(-80 + 160 * (i % 2), 150 - (i // 2) * 62, 150, 52),
+                           [call(FLOW, 'Dil', 'SetLang', i)], c['button'], 24) for i, name in enumerate(langs)]
+    driving_path = base + '/Driving'
+    marks = []
+    controls = []
+    for i, name in enumerate(t['controlTypes']):
+        controls.append(button('Control%d' % i, name, box(0, 10 - i * 60, 300, 50),
+                               [call(driving_path, 'DrivingOptions', 'SetControllerType', i)], c['button'], 24, children=[
+                                   sk.obj('Mark', [rect((0.9, 0.3), (0.96, 0.7)), image(c['accent'], raycast=False)], active=False)]))
+        marks.append(driving_path + '/Control%d/Mark' % i)
+    return panel('Options', rect((0.12, 0.08), (0.88, 0.92)), c['panel'], [
+        sk.obj('Title', [box(0, -35, 500, 56, (0.5, 1)), text('Options', 40, c['title'])]),
+        button('GraphicsTab', 'Graphics', rect((0.03, 0.82), (0.25, 0.9)), [dict(opts, method='OpenGraphics')], c['quiet'], 24),
+        button('LanguagesTab', 'Languages', rect((0.27, 0.82), (0.49, 0.9)), [dict(opts, method='OpenLanguages')], c['quiet'], 24),
+        button('GeneralTab', 'General', rect((0.51, 0.82), (0.73, 0.9)), [dict(opts, method='OpenGeneral')], c['quiet'], 24),
+        button('DrivingTab', 'Driving', rect((0.75, 0.82), (0.97, 0.9)), [dict(opts, method='OpenDriving')], c['quiet'], 24),
+        tab_page('Graphics', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Quality', 26)])] + quality),
+        tab_page('Languages', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
+        tab_page('General', right, [sk.obj('Caption', [box(0, 215, 300, 40), text('Sound', 26)]),
+                                    sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 150, 160, 60), c)]),
+        sk.obj('Driving', [right, sk.comp('DrivingOptions', {'sensorOn': driving_path + '/Sensor/On',
+                                                             'sensorOff': driving_path + '/Sensor/Off',
+                                                             'controllerMarks': marks})], [
+            sk.obj('Caption', [box(0, 215, 300, 40), text('Parking sensor', 26)]),
+            button('Sensor', None, box(0, 150, 160, 56), [call(driving_path, 'DrivingOptions', 'ToggleSensor')], c['quiet'], children=[
+                sk.obj('On', [fill(), image('#2e8b57', raycast=False)], [label('On', 24)]),
+                sk.obj('Off', [fill(), image('#7f8c8d', raycast=False)], [label('Off', 24)], active=False)]),
+            sk.obj('Controls', [box(0, 75, 300, 40), text('Controls', 26)]),
+        ] + controls, active=False),
+        button('Close', 'Close', box(0, 40, 200, 56, (0.5, 0)), [show(base, False)], c['quiet'], 24),
+    ], active=False, extra=[sk.comp('OptionsMenuController', {
+        'graphics': base + '/Graphics', 'languages': base + '/Languages',
+        'general': base + '/General', 'driving': base + '/Driving', 'ses': base + '/General/ses'})])
+
+
+def side_panel(t):
+    c = t['colours']
+    base = CANVAS + '/SidePanel'
+    pc = {'target': base, 'component': 'PanelController'}
+    page = lambda name, kids: sk.obj(name, [rect((0.05, 0.12), (0.95, 0.72))], kids, active=False)  # noqa: E731
+    return panel('SidePanel', rect((0, 0), (0, 1), (0, 0), (380, 0)), c['panel'], [
+        sk.obj('GoldIcon', [box(40, -40, 36, 36, (0, 1)), image(c['accent'], raycast=False)]),
+        sk.obj('Gold', [box(150, -40, 160, 40, (0, 1)), text('0', 30, c['accent'], 'MiddleLeft')]),
+        button('Close', 'Close', box(-70, -40, 120, 48, (1, 1)), [show(base, False)], c['quiet'], 22),
+        sk.obj('Buttons', [rect((0.05, 0.74), (0.95, 0.86))], [
+            button('Options', 'Options', rect((0, 0), (0.32, 1)), [dict(pc, method='Options')], c['button'], 20),
+            button('About', 'About', rect((0.34, 0), (0.66, 1)), [dict(pc, method='About')], c['button'], 20),
+            button('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), [dict(pc, method='FreeGold')], c['accent'], 20),
+        ]),
+        page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options')], c['button'], 24)]),
+        page('AboutPage', [sk.obj('Name', [box(0, 60, 320, 50), text('Bus Driving', 32)]),
+                           sk.obj('Maker', [box(0, 0, 320, 50), text('Made by a small studio', 22)])]),
+        page('FreeGoldPage', [
+            button('Like', 'Like us', box(-60, 110, 200, 56), [dict(pc, method='LikeFacebook')], c['button'], 24),
+            sk.obj('LikeGold', [box(110, 110, 110, 56), text('+1000', 26, c['accent'])]),
+            button('Vote', 'Rate the game', box(-60, 30, 200, 56), [dict(pc, method='Vote')], c['button'], 22),
+            sk.obj('VoteGold', [box(110, 30, 110, 56), text('+1500', 26, c['accent'])]),
+            button('Video', 'Watch video', box(0, -60, 300, 56), [dict(pc, method='ShowVideoAds')], c['free'], 24),
+        ]),
+    ], active=False, extra=[sk.comp('PanelController', {'options': base + '/OptionsPage', 'aboutus': base + '/AboutPage',
+                                                        'freegold': base + '/FreeGoldPage', 'GoldText': base + '/Gold'})])
+
+
+def main_canvas(t, catalogue, columns):
+    c = t['colours']
+    d = t['delays']
+    fields = {'mainMenu': CANVAS + '/MainMenu', 'garajMenu': CANVAS + '/Garage', 'levelMenu': CANVAS + '/LevelMenu'}
+    fields.update({k: sk.num(d[k]) for k in ('menuOpenTime', 'menuReturnTime', 'garajOpenTime', 'levelOpenTime')})
+    fields.update({'ses': CANVAS + '/MainMenu/ses', 'firstScreen': 'FirstRun/Screen'})
+    return sk.obj(CANVAS, [sk.comp('Canvas', {'enabled': False, 'sortOrder': 0}), sk.comp('MenuController', fields)], [
+        sk.obj('Background', [fill(), image(c['background'], raycast=False)]),
+        backdrop(t),
+        main_menu(t),
+        garage(t),
+        level_menu(t, catalogue['levels']),
+        options(t, catalogue, columns),
+        side_panel(t),
+    ])
+
+
+def first_run(t):
+    """Shown once, on the first run; its Start closes it and opens the first level."""
+    c = t['colours']
+    path = 'FirstRun/Screen'
+    return sk.obj('FirstRun', [sk.comp('Canvas', {'sortOrder': 10})], [
+        sk.obj('Screen', [fill(), image(c['background']), sk.comp('FirstScreenController', {'mainCanvas': CANVAS})], [
+            sk.obj('Title', [box(0, 150, 900, 90), text('Welcome', 60, c['title'])]),
+            sk.obj('Hint', [box(0, 50, 1000, 60), text('Park the bus in every stop to win', 30)]),
+            button('Start', 'Start', box(0, -100, 320, 80),
+                   [call(path, 'FirstScreenController', 'Close'), call(FLOW, 'DBManager', 'AddLevel', t['firstLevel'])],
+                   c['accent'], 36),
+        ], active=False),
+    ])
+
+
+def loading(t):
+    return sk.obj('Loading', [sk.comp('Canvas', {'sortOrder': 30})], [
+        sk.obj('Screen', [fill(), image('#101820')], [
+            sk.obj('Title', [rect((0, 0.55), (1, 0.7)), text('Loading', 44)]),
+            sk.obj('Bar', [rect((0.2, 0.4), (0.8, 0.46)), sk.comp('Image', {'color': sk.colour('#ffdc00'), 'fillAmount': 0})]),
+            sk.obj('Percent', [rect((0, 0.3), (1, 0.38)), text('0', 30)]),
+        ], active=False),
+    ])
+
+
+def scene(t, catalogue, columns):
+    note = ('Generated by tools/menu/make_menu.py from tools/menu/menu.json and the catalogue: '
+            'edit the table or the tool, not this file.')
+    return {'comment': note, 'objects': [camera(), flow(t), main_canvas(t, catalogue, columns), first_run(t), loading(t)]}
+
+
+# ---- inputs ---------------------------------------------------------------------------------
+
+def find_catalogue_program():
+    found = sorted(glob.glob(os.path.join(ROOT, 'build', '*', 'tools', 'menu', 'menu_catalogue')), key=os.path.getmtime)
+    if not found:
+        raise TableError('no menu_catalogue program found under build/: build one, or pass --catalogue PROGRAM')
+    return found[-1]
+
+
+def read_catalogue(program):
+    try:
+        out = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise TableError('%s: %s' % (program, e))
+    cat = json.loads(out)
+    for key in ('levels', 'buses', 'quality'):
+        if not isinstance(cat.get(key), list) or not cat[key]:
+            raise TableError('%s: no "%s" in its output' % (program, key))
+    return cat
+
+
+def language_columns():
+    with open(LANGUAGES, encoding='utf-8-sig') as f:
+        for line in f.read().replace('\r', '\n').split('\n'):
+            if line:
+                return len(line.split('@'))
+    raise TableError('%s: empty' % LANGUAGES)
+
+
+def main(argv):
+    program = None
+    if '--catalogue' in argv:
+        i = argv.index('--catalogue')
+        if i + 1 >= len(argv):
+            print('--catalogue needs the path of the menu_catalogue program', file=sys.stderr)
+            return 2
+        program = argv[i + 1]
+    try:
+        t = sk.load_json(TABLE)
+        if t is None:
+            raise TableError('%s: missing' % TABLE)
+        catalogue = read_catalogue(program or find_catalogue_program())
+        doc = scene(t, catalogue, language_columns())
+    except (TableError, KeyError) as e:
+        print('make_menu: %s' % (e if isinstance(e, TableError) else '%s: missing key %s' % (TABLE, e)), file=sys.stderr)
+        return 2
+    return sk.emit({SCENE: sk.dumps(doc)}, '--check' in argv)
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
