@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/register_types.h"
+#include "data/level_catalog.h"
 #include "menus/menu_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -76,8 +77,8 @@ void BM_LoadReferenceLevel(benchmark::State& state) {
     const std::string level = referenceLevel();
     for (auto _ : state) {
         platform::Engine engine;
-        engine.store().setString("LoadingLevel", level);
-        if (!engine.loadScene(app::drivingSceneOf(level))) {
+        playerdata::setLoadingLevel(level);
+        if (!engine.loadScene(playerdata::sceneOf(level))) {
             state.SkipWithError("the driving scene does not load");
             break;
         }

@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "data/Database.h"
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "menus/menu_types.h"
 #include "mission/BusStopAreaScript.h"
 #include "mission/StartPointScript.h"
@@ -147,10 +148,6 @@ std::string seconds(float t) {
 
 }  // namespace
 
-std::string drivingSceneOf(const std::string& level) {
-    return level.find("FunMap") != std::string::npos ? "MEGA UPDATE" : "1-ASIL BOLUM";
-}
-
 bool setMissionAutopilot(bool on) {
     platform::GameObject* bus = playersBus();
     if (!bus) return false;
@@ -174,7 +171,7 @@ bool setMissionAutopilot(bool on) {
 AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level, const AutoplaySettings& settings) {
     AutoplayReport report;
     report.level = level;
-    report.scene = drivingSceneOf(level);
+    report.scene = std::string(playerdata::sceneOf(level));
     auto say = [&](const std::string& line) {
         if (settings.onLine) settings.onLine(line);
     };
@@ -195,11 +192,11 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
     int bus = db.CurrentBus();
     if (bus >= 0 && bus < static_cast<int>(GameConfigs::Busses.size())) report.bus = GameConfigs::Busses[static_cast<size_t>(bus)];
     // As the level loader does: the level's name first, then its scene.
-    engine.store().setString("LoadingLevel", level);
+    playerdata::setLoadingLevel(level);
     if (!engine.loadScene(report.scene)) return fail(AutoplayReport::Outcome::Error, "the scene \"" + report.scene + "\" cannot be loaded");
     say("level " + level + " in \"" + report.scene + "\" with the bus \"" + report.bus + "\"");
 
-    const bool freeRoam = level.find("FunMap") != std::string::npos;
+    const bool freeRoam = playerdata::isFreeRoam(level);
     bool driving = false;
     int lastIndex = 0;
     int frames = 0;

@@ -45,10 +45,6 @@ struct AutoplayReport {
     bool ok() const { return outcome == Outcome::Won || outcome == Outcome::StopsReached; }
 };
 
-/// The driving scene that holds `level`: "MEGA UPDATE" for the free-roam maps ("FunMap" in the
-/// name), "1-ASIL BOLUM" for every other level.
-std::string drivingSceneOf(const std::string& level);
-
 /// Plays `level` on `engine` (which has the game's types and store) until it is won or lost, a
 /// free-roam map has had settings.freeRoamStops stops, or the time runs out.
 AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level, const AutoplaySettings& settings = {});

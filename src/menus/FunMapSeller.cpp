@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "platform/engine.h"
 
 void FunMapSeller::Buy() {
@@ -18,7 +19,7 @@ void FunMapSeller::Buy() {
         platform::StoreTransaction one(platform::store());
         db.Gold(db.Gold() - price);
         for (std::string_view name : GameConfigs::Levels)
-            if (name.find("FunMap") != std::string_view::npos) db.addLevel(name);
+            if (playerdata::isFreeRoam(name)) db.addLevel(name);
     }
     gameObject().setActive(false);
 }

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "menus/LevelEngine.h"
-#include "menus/LevelLoader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
 namespace {
 constexpr const char* kTag = "GameOverMenuController";
-
-std::string storedLevel() { return platform::store().getString(std::string(kLoadingLevelKey)); }
 }  // namespace
 
 void GameOverMenuController::reflect(platform::Reflect<GameOverMenuController>& r) {
@@ -28,10 +26,10 @@ LevelEngine* GameOverMenuController::engine() const {
 }
 
 void GameOverMenuController::PlayAgain() {
-    const std::string level = storedLevel();
+    const std::string level = playerdata::loadingLevel();
     LevelEngine* e = engine();
     if (!e) return;
-    if (int i = GameConfigs::GetLevelID(level); i != -1) {
+    if (int i = playerdata::levelIndex(level); i != -1) {
         e->OpenLevel(i + 1);
         return;
     }
@@ -43,9 +41,10 @@ void GameOverMenuController::PlayAgain() {
 }
 
 void GameOverMenuController::NextLevel() {
-    const int i = GameConfigs::GetLevelID(storedLevel());
-    if (i == -1 || i + 1 >= static_cast<int>(GameConfigs::Levels.size())) return;
-    if (LevelEngine* e = engine()) e->OpenLevel(i + 2);
+    // The level engine counts levels from 1: the level after index i is at position i + 2.
+    const std::optional<std::string_view> next = playerdata::levelAfter(playerdata::loadingLevel());
+    if (!next) return;
+    if (LevelEngine* e = engine()) e->OpenLevel(playerdata::levelIndex(*next) + 1);
 }
 
 void GameOverMenuController::MainMenu() { platform::Engine::current().loadScene(GameConfigs::MainMenuScene); }

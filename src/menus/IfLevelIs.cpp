@@ -1,10 +1,9 @@
 #include "menus/IfLevelIs.h"
 
-#include "menus/LevelLoader.h"
+#include "data/level_catalog.h"
 #include "menus/child_display.h"
-#include "platform/engine.h"
 
 void IfLevelIs::onEnable() {
-    const bool playing = platform::store().getString(kLoadingLevelKey) == level;
+    const bool playing = playerdata::loadingLevel() == level;
     menus::setChildrenActive(gameObject(), playing != isNot);
 }

@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "mission/StartPointScript.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -69,9 +70,7 @@ void LevelLoader::update() {
         sceneLoadingOperation->allowSceneActivation = true;
 }
 
-std::string LevelLoader::GetScene(std::string_view level) {
-    return level.find("FunMap") != std::string_view::npos ? "MEGA UPDATE" : "1-ASIL BOLUM";
-}
+std::string LevelLoader::GetScene(std::string_view level) { return std::string(playerdata::sceneOf(level)); }
 
 void LevelLoader::startLoad(std::string_view scene) {
     sceneLoadingOperation = platform::Engine::current().loadSceneAsync(scene);
@@ -86,7 +85,7 @@ void LevelLoader::startLoad(std::string_view scene) {
 }
 
 void LevelLoader::OpenLevel(std::string level) {
-    platform::store().setString(std::string(kLoadingLevelKey), level);
+    playerdata::setLoadingLevel(level);
     startLoad(GetScene(level));
 }
 
@@ -94,14 +93,12 @@ void LevelLoader::Restart() {
     platform::AudioListener::setVolume(1.f);
     firstVolume = 1.f;
     platform::Time::setTimeScale(1.f);
-    OpenLevel(platform::store().getString(std::string(kLoadingLevelKey)));
+    OpenLevel(playerdata::loadingLevel());
 }
 
 void LevelLoader::NextLevel() {
-    const int i = GameConfigs::GetLevelID(platform::store().getString(std::string(kLoadingLevelKey)));
-    if (i == -1 || i + 1 >= static_cast<int>(GameConfigs::Levels.size())) return;
-    const std::string_view next = GameConfigs::Levels[i + 1];
-    if (Database::Instance().CheckLevel(next)) OpenLevel(std::string(next));
+    const std::optional<std::string_view> next = playerdata::levelAfter(playerdata::loadingLevel());
+    if (next && playerdata::isLevelOpen(*next)) OpenLevel(std::string(*next));
 }
 
 void LevelLoader::GoToMainMenu() { startLoad(GetMainMenuScene()); }

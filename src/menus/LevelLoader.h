@@ -21,9 +21,6 @@ class SceneLoadOperation;
 }
 class StartPointScript;
 
-/// The stored name of the level being played (or about to be).
-inline constexpr std::string_view kLoadingLevelKey = "LoadingLevel";
-
 namespace menus {
 /// One frame of a loading bar: the bar accumulates the load's progress fraction every frame (it
 /// does not show it), held within 0..1, and `percent` shows fill x 99 with no decimals, so a full

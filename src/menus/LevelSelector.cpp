@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/Database.h"
+#include "data/level_catalog.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -26,7 +27,7 @@ bool LevelSelector::belongsTo(std::string_view childName, std::string_view tag, 
 }
 
 void LevelSelector::start() {
-    const std::string level = platform::store().getString("LoadingLevel");
+    const std::string level = playerdata::loadingLevel();
     // Copy the list: activating a level's content runs its hooks, which may add objects.
     auto children = gameObject().children();
     for (const auto& child : children) {

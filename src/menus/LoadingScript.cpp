@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "menus/LevelLoader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -48,7 +49,7 @@ void LoadingScript::update() {
 }
 
 void LoadingScript::open(std::string_view level, std::string_view scene) {
-    platform::store().setString(std::string(kLoadingLevelKey), std::string(level));
+    playerdata::setLoadingLevel(level);
     sceneLoadingOperation = platform::Engine::current().loadSceneAsync(scene);
     sceneLoadingOperation->allowSceneActivation = false;
     OnLoad = true;

@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "mission/BusStopAreaScript.h"
 #include "mission/BusStopScript.h"
 #include "mission/LifeScript.h"
@@ -14,7 +15,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "publisher/AdManager.h"
@@ -265,13 +265,10 @@ void StartPointScript::Win() {
     setActive(camera, true);
     platform::log(kTag, "kazandın");
 
-    int i = GameConfigs::GetLevelID(platform::store().getString("LoadingLevel"));
-    if (i == -1 || i + 1 >= static_cast<int>(GameConfigs::Levels.size())) return;
-    std::string_view next = GameConfigs::Levels[static_cast<size_t>(i + 1)];
-    for (std::string_view closed : GameConfigs::DontOpenWithNext)
-        if (closed == next) return;
-    (void)db.addLevel(next);  // an already open level still counts as opened
-    showText(newLevel.get(), std::string(next));
+    const std::optional<std::string_view> next = playerdata::levelOpenedByWinning(playerdata::loadingLevel());
+    if (!next) return;
+    (void)db.addLevel(*next);  // an already open level still counts as opened
+    showText(newLevel.get(), std::string(*next));
     AdManager::instance().ShowYuanSheng(false);
 }
 

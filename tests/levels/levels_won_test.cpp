@@ -6,7 +6,7 @@
 #include "app/autoplay.h"
 #include "app/register_types.h"
 #include "data/Database.h"
-#include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "level_table.h"
 #include "menus/menu_types.h"
 #include "platform/engine.h"
@@ -39,14 +39,7 @@ protected:
     }
 };
 
-std::string expectedOpened(const std::string& level) {
-    int i = GameConfigs::GetLevelID(level);
-    if (i < 0 || i + 1 >= static_cast<int>(GameConfigs::Levels.size())) return "";
-    std::string_view next = GameConfigs::Levels[static_cast<size_t>(i + 1)];
-    for (std::string_view closed : GameConfigs::DontOpenWithNext)
-        if (closed == next) return "";
-    return std::string(next);
-}
+std::string expectedOpened(const std::string& level) { return std::string(playerdata::levelOpenedByWinning(level).value_or("")); }
 
 TEST_P(LevelWon, ByTheAutopilot) {
     const leveltest::LevelRow& row = GetParam().row;
