@@ -7,23 +7,13 @@
 
 #include "app/register_types.h"
 #include "app/screenshot.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
-#ifdef HAVE_BG_AUDIO
 #include "platform/audio.h"
-#endif
-#ifdef HAVE_BG_SDL_MIXER
-#include "platform/sdl_mixer/sdl_mixer_audio.h"
-#endif
-#ifdef HAVE_BG_SETTINGS
-#include "platform/settings.h"
-#endif
-#ifdef HAVE_BG_WINDOW
-#include "platform/window.h"
-#endif
-#ifdef HAVE_BG_CURL
 #include "platform/curl/curl_http.h"
-#endif
+#include "platform/log.h"
+#include "platform/sdl_mixer/sdl_mixer_audio.h"
+#include "platform/settings.h"
+#include "platform/sqlite_store.h"
+#include "platform/window.h"
 
 namespace app {
 
@@ -34,23 +24,15 @@ std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
     if (options.dataDir) dir = std::filesystem::path(*options.dataDir);
     engine->setStore(platform::openPlayerStore(dir));
     engine->app().setBrowserEnabled(!options.headless);
-#ifdef HAVE_BG_AUDIO
     // Headless runs keep every sound's state but play nothing.
     std::unique_ptr<platform::AudioBackend> backend;
-#ifdef HAVE_BG_SDL_MIXER
     if (!options.headless) backend = platform::openSdlMixerAudio();
-#endif
     engine->addService(std::make_unique<platform::AudioService>(std::move(backend)));
-#endif
-#ifdef HAVE_BG_CURL
     platform::installCurlHttp(*engine);
-#endif
-#ifdef HAVE_BG_SETTINGS
     if (options.settingsFile) {
         std::string error = platform::applySettingsOverrideFile(*options.settingsFile);
         if (!error.empty()) platform::logError("App", error);
     }
-#endif
     return engine;
 }
 
@@ -74,7 +56,6 @@ ScratchDataDir::~ScratchDataDir() {
 int runGame(const Options& options) {
     auto engine = makeGameEngine(options);
     bool windowed = false;
-#ifdef HAVE_BG_WINDOW
     if (!options.headless) {
         platform::WindowOptions w;
         // A picture is wanted even where there is no display.
@@ -82,7 +63,6 @@ int runGame(const Options& options) {
         windowed = platform::openWindow(*engine, w) != nullptr;
     }
     if (!options.headless && !windowed) platform::log("App", "no window could be opened: running headless");
-#endif
     if (!engine->loadScene(0)) {
         platform::logError("App", "the first scene of the build's list cannot be loaded");
         return 1;

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/localtime.h"
 #include "platform/log.h"
-#include "platform/render.h"
+#include "platform/quality_setting.h"
 #include "platform/store.h"
 
 std::unique_ptr<Database> Database::instance;
@@ -160,15 +160,8 @@ void Database::DailyRewardGiven(int v) { setInt("DailyRewardGiven", v); }
 
 void Database::QualityLevel(int v) {
     platform::log(kTag, "qua level : " + std::to_string(v));
-    if (platform::GameObject* cam = platform::Engine::current().find("Camera")) {
-        if (auto* lens = cam->getComponent<platform::LensDirtEffect>()) lens->setOn(v == 5);
-        else platform::log(kTag, "qua lens not found");
-    } else {
-        platform::log(kTag, "qua cam not found");
-    }
     setInt("QualityLevel", v);
-    platform::qualitySettings().setLevel(v);
-    platform::notifyQualityListeners();
+    platform::qualitySettingChanged(v);  // the renderer applies it
 }
 
 // ---- lists ----

@@ -77,9 +77,9 @@ public:
 
     // ---- settings ----
     int QualityLevel() const;                 ///< graphics quality level, as last set
-    /// Logs "qua level : v"; switches the lens-dirt effect of the object "Camera" on exactly at 5;
-    /// stores v as given; applies the nearest platform quality preset at once; asks every
-    /// quality-dependent component (LODMaterial) to re-check.
+    /// Logs "qua level : v", stores v as given and reports it to the renderer, which puts it into
+    /// effect at once, also when it did not change (platform::applyQualityLevel: the lens dirt of
+    /// "Camera", the nearest preset, every quality-dependent component such as LODMaterial).
     void QualityLevel(int value);
     bool Mute() const;                        ///< read by the main menu at start: false switches the sound off
     void Mute(bool value);

@@ -5,11 +5,11 @@
 #include "data/Database.h"
 #include "data/GameConfigs.h"
 #include "data/level_catalog.h"
+#include "garage/bus_paint.h"
 #include "mission/BusStopAreaScript.h"
 #include "mission/BusStopScript.h"
 #include "mission/LifeScript.h"
 #include "mission/SensorScript.h"
-#include "mission/bus_paint.h"
 #include "mission/vehicle_link.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -98,7 +98,7 @@ void StartPointScript::spawnBus() {
     GameObject& spawned = engine.instantiate(*templ);
     bus = &spawned;
     Database& db = Database::Instance();
-    mission::paintBus(spawned, db.CurrentBusMaterialIndex(), db.CurrentBusMaterialIsTexture());
+    garage::paintBus(spawned, db.CurrentBusMaterialIndex(), db.CurrentBusMaterialIsTexture());
 }
 
 void StartPointScript::handBusToVehicleKit() {

@@ -138,7 +138,13 @@ public:
     }
 };
 
-/// Registers MeshRenderer and LensDirtEffect with the reflection registry.
+/// Puts graphics-quality level `level` into effect: the lens dirt of the active object named
+/// "Camera" on exactly at level 5 (a missing camera or effect is logged), the preset (nearest one
+/// for a level outside 0..5), then every QualityListener. Reads nothing from the store.
+void applyQualityLevel(int level);
+
+/// Registers MeshRenderer and LensDirtEffect with the reflection registry and installs
+/// applyQualityLevel as the applier of the stored quality setting (platform/quality_setting.h).
 void registerRenderTypes();
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The looks of a bus: a template's MaterialLoader painting the body and doors of each instance,
-// reached by name the way a driving level and the showroom reach it; the garage's marker for buses
+// painted the way a driving level and the showroom paint it; the garage's marker for buses
 // it does not sell; a fixed tint held every frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include "garage/CarColor.h"
 #include "garage/CarIsSpecial.h"
 #include "garage/MaterialLoader.h"
+#include "garage/bus_paint.h"
 #include "garage/garage_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -71,17 +72,10 @@ protected:
         if (!t) throw std::runtime_error(std::string("no template ") + name);
         return engine->instantiate(*t);
     }
-    /// What a driving level and the showroom do with a new instance: the two fields and the
-    /// operation, by their registered names.
+    /// What a driving level and the showroom do with a new instance.
     static void paint(GameObject& bus, int index, bool texture) {
-        struct NoPaths : platform::LoadContext {
-            GameObject* resolve(std::string_view) override { return nullptr; }
-        } ctx;
-        platform::Component* loader = bus.getComponent("MaterialLoader");
-        ASSERT_NE(loader, nullptr);
-        platform::writeField(*loader, "currentMaterialIndex", index, ctx);
-        platform::writeField(*loader, "isTexture", texture, ctx);
-        ASSERT_TRUE(platform::callOperation(*loader, "LoadMaterial"));
+        ASSERT_NE(bus.getComponent<MaterialLoader>(), nullptr);
+        garage::paintBus(bus, index, texture);
     }
     static const platform::Material& first(GameObject& bus, const char* part) {
         return bus.findChild(part)->getComponent<MeshRenderer>()->materials.at(0);

@@ -1,11 +1,12 @@
 // The mission with the vehicle kit: the player's bus spawned from its template, handed to the
 // controller and the chase camera, its collisions counted through LifeScript, its sensor
 // connected, its paint chosen in the garage.
+#include "garage/MaterialLoader.h"
+#include "garage/bus_paint.h"
 #include "mission/LifeScript.h"
 #include "mission/SensorConnectorForMotiq.h"
 #include "mission/SensorScript.h"
 #include "mission/StartPointScript.h"
-#include "mission/bus_paint.h"
 #include "mission_fixture.h"
 #include "platform/input.h"
 
@@ -114,17 +115,16 @@ TEST_F(WithVehicle, LoseStopsTheBusDead) {
 
 TEST_F(WithVehicle, TheBusIsPaintedThroughItsMaterialLoaderWhenItHasOne) {
     platform::GameObject& painted = engine.createObject("Painted");
-    platform::Component* loader = painted.addComponent("MaterialLoader");  // the garage's
-    ASSERT_NE(loader, nullptr);
+    auto* loader = painted.addComponent<MaterialLoader>();
     logs.clear();
-    mission::paintBus(painted, 3, true);
-    EXPECT_EQ(platform::readField(*loader, "currentMaterialIndex"), 3);
-    EXPECT_EQ(platform::readField(*loader, "isTexture"), true);
+    garage::paintBus(painted, 3, true);
+    EXPECT_EQ(loader->currentMaterialIndex, 3);
+    EXPECT_TRUE(loader->isTexture);
     EXPECT_TRUE(logs.has("Material Loader : Material Loaded")) << "LoadMaterial ran";
 
     logs.clear();
     platform::GameObject& plain = engine.createObject("Plain");
-    mission::paintBus(plain, 3, true);  // keeps its own look, nothing logged
+    garage::paintBus(plain, 3, true);  // keeps its own look, nothing logged
     EXPECT_TRUE(logs.lines().empty());
 }
 

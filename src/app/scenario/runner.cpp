@@ -9,10 +9,17 @@
 #include "app/game.h"
 #include "app/screenshot.h"
 #include "app/scenario/model.h"
-#include "app/scenario/play_hooks.h"
 #include "app/scenario/scenario.h"
 #include "app/scenario/trace.h"
+#include "app/autoplay.h"
+#include "platform/audio.h"
+#include "platform/host.h"
+#include "platform/host/desktop_host.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "publisher/AdManager.h"
 
 namespace app {
 
@@ -28,6 +35,17 @@ Json storeValueJson(const platform::StoreValue& v) {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+
+/// Down from the next frame on; a name that is not a key ("Q", "UP", "SPACE") fails the step.
+void pressKey(const std::string& name) {
+    auto key = platform::keyFromName(name);
+    if (!key) throw std::runtime_error("unknown key \"" + name + "\"");
+    platform::Input::get().pressKey(*key);
+}
+
+void releaseKey(const std::string& name) {
+    if (auto key = platform::keyFromName(name)) platform::Input::get().releaseKey(*key);
+}
 
 void writeStoreValues(platform::Store& store, const Json& values) {
     platform::StoreTransaction tx(store);
@@ -121,17 +139,19 @@ private:
             trace_.emit("store", {{"key", key}, {"value", storeValueJson(v)}});
         });
         engine_.setSceneLoadedListener([this](platform::Scene& scene) { trace_.emit("scene", {{"name", scene.name()}}); });
-        if (auto& setup = playHooks().setupHost) {
-            setup(
-                engine_, s_.videoSeconds, s_.failingHostMethods,
-                [this](const std::string& method, bool failed) {
-                    hostCalls_.push_back(method);
-                    trace_.emit("host", {{"method", method}, {"failed", failed}});
-                },
-                [this](const std::string& object, const std::string& op, const std::string& arg) {
-                    trace_.emit("message", {{"object", object}, {"method", op}, {"arg", arg}});
-                });
-        }
+        platform::DesktopHostConfig config;
+        config.videoSeconds = s_.videoSeconds;
+        config.failing = s_.failingHostMethods;
+        auto& host = platform::installHost(engine_, std::make_unique<platform::DesktopHost>(config));
+        host.setCallListener([this](const std::string& method, bool failed) {
+            hostCalls_.push_back(method);
+            trace_.emit("host", {{"method", method}, {"failed", failed}});
+        });
+        host.setMessageListener([this](const platform::HostMessage& m) {
+            trace_.emit("message", {{"object", m.object}, {"method", m.operation}, {"arg", m.argument}});
+        });
+        // As in the game, where the first scene wakes the bridge, it exists from the start.
+        AdManager::instance();
     }
 
     void frame() {
@@ -140,8 +160,7 @@ private:
         if (!s_.realPace) engine_.waitForBackgroundLoads();
         engine_.frame(kFrame);
         // a key step presses for exactly one frame
-        for (auto& k : tappedKeys_)
-            if (playHooks().key) playHooks().key(k, false);
+        for (auto& k : tappedKeys_) releaseKey(k);
         tappedKeys_.clear();
         if (s_.realPace) {
             if (!paceStarted_) {
@@ -209,33 +228,29 @@ private:
             EngineContext ctx(engine_);
             platform::writeField(c, b["field"].get<std::string>(), b["value"], ctx);
         } else if (v == "tap" || v == "press" || v == "release") {
-            auto& hook = v == "tap" ? playHooks().tap : v == "press" ? playHooks().press : playHooks().release;
-            if (!hook) throw std::runtime_error("this build has no user interface service");
             platform::GameObject& o = object(b[v]);
-            hook(o);
+            if (v == "tap") platform::tap(o);
+            else if (v == "press") platform::press(o);
+            else platform::release(o);
         } else if (v == "key") {
-            if (!playHooks().key) throw std::runtime_error("this build has no input service");
             std::string k = b["key"];
-            if (!playHooks().key(k, true)) throw std::runtime_error("unknown key \"" + k + "\"");
+            pressKey(k);
             tappedKeys_.push_back(k);
         } else if (v == "hold") {
-            if (!playHooks().key) throw std::runtime_error("this build has no input service");
             std::string k = b["hold"];
-            if (!playHooks().key(k, true)) throw std::runtime_error("unknown key \"" + k + "\"");
+            pressKey(k);
             runFramesFor(b["seconds"].get<double>());
-            playHooks().key(k, false);
+            releaseKey(k);
         } else if (v == "drive") {
-            if (!playHooks().drive) throw std::runtime_error("this build has no vehicle input");
             const Json& d = b["drive"];
-            playHooks().drive(d.value("throttle", 0.f), d.value("brake", 0.f), d.value("steer", 0.f), d.value("handbrake", 0.f));
+            platform::Input::get().setVehicleControls(
+                {d.value("throttle", 0.f), d.value("brake", 0.f), d.value("steer", 0.f), d.value("handbrake", 0.f)});
             runFramesFor(d["seconds"].get<double>());
-            playHooks().drive(0, 0, 0, 0);
+            platform::Input::get().setVehicleControls({0, 0, 0, 0});
         } else if (v == "autopilot") {
-            if (!playHooks().autopilot) throw std::runtime_error("this build has no autopilot");
-            if (!playHooks().autopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
+            if (!setMissionAutopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
         } else if (v == "host") {
-            if (!playHooks().hostMessage) throw std::runtime_error("this build has no publisher bridge");
-            playHooks().hostMessage(engine_, b["host"].get<std::string>(), b.value("arg", std::string()));
+            platform::hostBridge().post({"AndroidObj", b["host"].get<std::string>(), b.value("arg", std::string())});
         } else if (v == "write") {
             writeStoreValues(engine_.store(), b["write"]);
         } else if (v == "expect") {
@@ -321,11 +336,8 @@ private:
                 if (std::fabs(engine_.clock().timeScale - want.get<float>()) > 1e-6f)
                     misses.push_back("time scale is " + Json(engine_.clock().timeScale).dump());
             } else if (k == "volume") {
-                if (!playHooks().volume) {
-                    misses.push_back("this build has no audio service");
-                } else if (std::fabs(playHooks().volume() - want.get<float>()) > 1e-6f) {
-                    misses.push_back("volume is " + Json(playHooks().volume()).dump());
-                }
+                if (std::fabs(platform::AudioListener::volume() - want.get<float>()) > 1e-6f)
+                    misses.push_back("volume is " + Json(platform::AudioListener::volume()).dump());
             }
         }
         if (misses.empty()) {
@@ -391,11 +403,7 @@ int runScenarioFile(const std::string& path, const Options& options, std::ostrea
         if (s.seed) engine->random().seed(*s.seed);
         if (s.version) engine->app().setVersion(*s.version);
         if (!s.settings.empty()) {
-            if (!playHooks().applySettings) {
-                err << "scenario \"" << path << "\": \"settings\": this build has no settings service\n";
-                return 2;
-            }
-            std::string error = playHooks().applySettings(s.settings);
+            std::string error = platform::applySettingsOverrides(s.settings);
             if (!error.empty()) {
                 err << "scenario \"" << path << "\": \"settings\": " << error << "\n";
                 return 2;

@@ -1,3 +1,4 @@
+#include "platform/quality_setting.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -5,6 +6,7 @@ namespace platform {
 void registerRenderTypes() {
     registerComponent<MeshRenderer>("MeshRenderer");
     registerComponent<LensDirtEffect>("LensDirtEffect");
+    setQualityApplier(applyQualityLevel);
 }
 
 }  // namespace platform
