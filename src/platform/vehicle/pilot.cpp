@@ -50,7 +50,7 @@ bool Pilot::withinTolerance(Pose2 c) const {
     return d <= target_.positionTolerance && a <= target_.angleTolerance;
 }
 
-void Pilot::giveUp(const char* reason) {
+void Pilot::abandonPlan(const char* reason) {
     reason_ = reason;
     phase_ = attempts_ >= settings_.maxAttempts ? Phase::Stuck : Phase::Plan;
 }
@@ -66,20 +66,20 @@ std::vector<Pose2> Pilot::routeAhead(Pose2 rear) const {
     for (size_t i = 0; i < route.size(); ++i) {
         const Pose2& r = route[i];
         float dx = r.x - rear.x, dz = r.z - rear.z;
-        if (dx * std::sin(r.yaw) + dz * std::cos(r.yaw) > 2.f * settings_.planner.radius) {  // room to join
+        if (dx * std::sin(r.yaw) + dz * std::cos(r.yaw) > settings_.routeJoinRadii * settings_.planner.radius) {  // room to join
             first = i;
             break;
         }
     }
     Pose2 goal = rearOf(target_.pose);
-    float keepOff = settings_.planner.approachLength + 2.5f * settings_.planner.radius;
+    float keepOff = settings_.planner.approachLength + settings_.routeKeepOffRadii * settings_.planner.radius;
     for (size_t i = first; i < route.size(); ++i) {
         const Pose2& r = route[i];
         if (std::hypot(r.x - goal.x, r.z - goal.z) < keepOff) break;
         if (out.size() >= 2) {
             Pose2 a = out[out.size() - 2], b = out.back();
             float h1 = std::atan2(b.x - a.x, b.z - a.z), h2 = std::atan2(r.x - b.x, r.z - b.z);
-            if (std::fabs(angleDiff(h1, h2)) < 0.03f) out.back() = r;  // straight on: move the end
+            if (std::fabs(angleDiff(h1, h2)) < settings_.routeStraightAngle) out.back() = r;  // straight on: move the end
             else out.push_back(r);
         } else {
             out.push_back(r);
@@ -117,125 +117,135 @@ VehicleControls Pilot::pedals(int gear, int dir, float drive, float brake, float
     return c;
 }
 
+namespace {
+/// Brakes and handbrake on, no steering: what the pilot holds between manoeuvres.
+constexpr VehicleControls kHold{0, 0, 0, 1};
+}  // namespace
+
 VehicleControls Pilot::update(const PilotInput& in) {
-    const VehicleControls hold{0, 0, 0, 1};
     switch (phase_) {
     case Phase::Idle:
     case Phase::Arrived:
-    case Phase::Stuck: return hold;
+    case Phase::Stuck: return kHold;
+    case Phase::Plan: return plan(in);
+    case Phase::Switch: return changeDirection(in);
+    case Phase::Follow: return follow(in);
+    case Phase::Settle: return settle(in);
+    }
+    return kHold;
+}
 
-    case Phase::Plan: {
-        if (attempts_ >= settings_.maxAttempts) {
-            phase_ = Phase::Stuck;
-            return hold;
-        }
-        ++attempts_;
-        escaping_ = false;
-        auto blockedRear = [this](const Pose2& r, float margin) { return blocked_ && blocked_(centreOf(r), margin); };
-        std::vector<Pose2> goals{rearOf(target_.pose)};
-        if (target_.eitherDirection) goals.push_back(rearOf({target_.pose.x, target_.pose.z, wrapAngle(target_.pose.yaw + kPi)}));
-        Pose2 rear = rearOf(in.centre);
-        auto plan = planPath(rear, goals, settings_.planner, blockedRear, routeAhead(rear));
-        if (!plan) {
-            reason_ = "no path";
-            phase_ = Phase::Stuck;
-            return hold;
-        }
-        path_ = plan->path;
-        planTime_ = 0;
-        planBudget_ = 30.f + 2.f * path_.length() / std::max(1.f, settings_.follower.turnSpeed);
-        limit_ = plan->clear ? path_.length() : plan->freeLength;
-        if (limit_ < 1.f) {
-            // No free way even a metre long: back away and look again from there.
-            reason_ = "no free way";
-            backAway(rear, -path_.segments().front().direction);
-            return hold;
-        }
-        startLeg(0);
-        return hold;
+VehicleControls Pilot::plan(const PilotInput& in) {
+    if (attempts_ >= settings_.maxAttempts) {
+        phase_ = Phase::Stuck;
+        return kHold;
     }
+    ++attempts_;
+    escaping_ = false;
+    auto blockedRear = [this](const Pose2& r, float margin) { return blocked_ && blocked_(centreOf(r), margin); };
+    std::vector<Pose2> goals{rearOf(target_.pose)};
+    if (target_.eitherDirection) goals.push_back(rearOf({target_.pose.x, target_.pose.z, wrapAngle(target_.pose.yaw + kPi)}));
+    Pose2 rear = rearOf(in.centre);
+    auto found = planPath(rear, goals, settings_.planner, blockedRear, routeAhead(rear));
+    if (!found) {
+        reason_ = "no path";
+        phase_ = Phase::Stuck;
+        return kHold;
+    }
+    path_ = found->path;
+    planTime_ = 0;
+    planBudget_ = settings_.planSeconds + settings_.planSlack * path_.length() / std::max(1.f, settings_.follower.turnSpeed);
+    limit_ = found->clear ? path_.length() : found->freeLength;
+    if (limit_ < settings_.minFreeLength) {
+        // No free way worth driving: back away and look again from there.
+        reason_ = "no free way";
+        backAway(rear, -path_.segments().front().direction);
+        return kHold;
+    }
+    startLeg(0);
+    return kHold;
+}
 
-    case Phase::Switch: {
-        int dir = follower_.direction();
-        if (std::fabs(in.speed) > 0.1f) return pedals(in.gear, in.gear >= 0 ? 1 : -1, 0, 1, 0, 1);  // stop first
-        if (in.gear == dir) {
-            phase_ = Phase::Follow;
-            return hold;
-        }
-        switchTime_ += in.dt;
-        if (switchTime_ > 3.f) {  // a gearbox that does not take the direction from the pedals
-            attempts_ = settings_.maxAttempts;
-            giveUp("the gearbox does not change direction");
-            return hold;
-        }
-        // At a standstill, keep pressing the pedal of the new direction until the gearbox takes it.
-        VehicleControls c = hold;
-        (dir > 0 ? c.throttle : c.brake) = 1;
-        return c;
+VehicleControls Pilot::changeDirection(const PilotInput& in) {
+    int dir = follower_.direction();
+    if (std::fabs(in.speed) > settings_.standstillSpeed) return pedals(in.gear, in.gear >= 0 ? 1 : -1, 0, 1, 0, 1);  // stop first
+    if (in.gear == dir) {
+        phase_ = Phase::Follow;
+        return kHold;
     }
+    switchTime_ += in.dt;
+    if (switchTime_ > settings_.switchSeconds) {  // a gearbox that does not take the direction from the pedals
+        attempts_ = settings_.maxAttempts;
+        abandonPlan("the gearbox does not change direction");
+        return kHold;
+    }
+    // At a standstill, keep pressing the pedal of the new direction until the gearbox takes it.
+    VehicleControls c = kHold;
+    (dir > 0 ? c.throttle : c.brake) = 1;
+    return c;
+}
 
-    case Phase::Follow: {
-        planTime_ += in.dt;
-        Pose2 rear = rearOf(in.centre);
-        LegCommand cmd = follower_.update(rear, in.speed, in.dt);
-        if (cmd.crossTrack > settings_.offPathDistance) {
-            giveUp("off the path");
-            return hold;
-        }
-        if (planTime_ > planBudget_) {
-            giveUp("too slow");
-            return hold;
-        }
-        if (cmd.drive > 0.6f && std::fabs(in.speed) < 0.1f) {
-            stuckTime_ += in.dt;
-            if (stuckTime_ > settings_.stuckSeconds) {
-                if (escaping_ || attempts_ >= settings_.maxAttempts) {
-                    giveUp("blocked");
-                    return hold;
-                }
-                // Back away from whatever holds us, then plan again from there.
-                reason_ = "blocked";
-                backAway(rear, -follower_.direction());
-                return hold;
-            }
-        } else {
-            stuckTime_ = 0;
-        }
-        if (cmd.done) {
-            if (legTo_ >= limit_ - 1e-3f && limit_ < path_.length() - 1e-3f) {
-                // As far as the way was free: plan again from here. Progress is no failed attempt,
-                // but the number of such plans is bounded too.
-                if (legTo_ - legFrom_ >= 5.f && ++partialPlans_ <= 4 * settings_.maxAttempts) --attempts_;
-                giveUp("blocked ahead");
-                return hold;
-            }
-            if (legTo_ < path_.length() - 1e-3f) {
-                startLeg(legTo_);
-                return hold;
-            }
-            if (escaping_) {
-                phase_ = Phase::Plan;
-                return hold;
-            }
-            phase_ = Phase::Settle;
-            settleTime_ = 0;
-            return hold;
-        }
-        return pedals(in.gear, follower_.direction(), cmd.drive, cmd.brake, cmd.steer, 0);
+VehicleControls Pilot::follow(const PilotInput& in) {
+    planTime_ += in.dt;
+    Pose2 rear = rearOf(in.centre);
+    LegCommand cmd = follower_.update(rear, in.speed, in.dt);
+    if (cmd.crossTrack > settings_.offPathDistance) {
+        abandonPlan("off the path");
+        return kHold;
     }
+    if (planTime_ > planBudget_) {
+        abandonPlan("too slow");
+        return kHold;
+    }
+    if (cmd.drive > settings_.pressingDrive && std::fabs(in.speed) < settings_.standstillSpeed) {
+        stuckTime_ += in.dt;
+        if (stuckTime_ > settings_.stuckSeconds) {
+            if (escaping_ || attempts_ >= settings_.maxAttempts) {
+                abandonPlan("blocked");
+                return kHold;
+            }
+            // Back away from whatever holds us, then plan again from there.
+            reason_ = "blocked";
+            backAway(rear, -follower_.direction());
+            return kHold;
+        }
+    } else {
+        stuckTime_ = 0;
+    }
+    if (cmd.done) {
+        if (legTo_ >= limit_ - 1e-3f && limit_ < path_.length() - 1e-3f) {
+            // As far as the way was free: plan again from here. Progress is no failed attempt,
+            // but the number of such plans is bounded too.
+            if (legTo_ - legFrom_ >= settings_.progressLength &&
+                ++partialPlans_ <= settings_.progressPlansPerAttempt * settings_.maxAttempts)
+                --attempts_;
+            abandonPlan("blocked ahead");
+            return kHold;
+        }
+        if (legTo_ < path_.length() - 1e-3f) {
+            startLeg(legTo_);
+            return kHold;
+        }
+        if (escaping_) {
+            phase_ = Phase::Plan;
+            return kHold;
+        }
+        phase_ = Phase::Settle;
+        settleTime_ = 0;
+        return kHold;
+    }
+    return pedals(in.gear, follower_.direction(), cmd.drive, cmd.brake, cmd.steer, 0);
+}
 
-    case Phase::Settle: {
-        settleTime_ = std::fabs(in.speed) < 0.02f ? settleTime_ + in.dt : 0.f;
-        if (settleTime_ < 0.3f) return hold;
-        if (withinTolerance(in.centre)) {
-            phase_ = Phase::Arrived;
-            return hold;
-        }
-        giveUp("out of tolerance");
-        return hold;
+VehicleControls Pilot::settle(const PilotInput& in) {
+    settleTime_ = std::fabs(in.speed) < settings_.settleSpeed ? settleTime_ + in.dt : 0.f;
+    if (settleTime_ < settings_.settleSeconds) return kHold;
+    if (withinTolerance(in.centre)) {
+        phase_ = Phase::Arrived;
+        return kHold;
     }
-    }
-    return hold;
+    abandonPlan("out of tolerance");
+    return kHold;
 }
 
 }  // namespace autopilot

@@ -34,10 +34,23 @@ struct Target {
 struct PilotSettings {
     FollowerSettings follower;
     PlannerSettings planner;
-    int maxAttempts = 4;           ///< plans (first one included) before giving up
-    float stuckSeconds = 2.f;      ///< pressing on without moving this long counts as blocked
-    float escapeDistance = 4.f;    ///< m driven the other way when blocked
-    float offPathDistance = 3.f;   ///< m off the path that makes it plan again
+    int maxAttempts = 4;              ///< plans (first one included) before giving up
+    float stuckSeconds = 2.f;         ///< s pressing on without moving that count as blocked
+    float escapeDistance = 4.f;       ///< m driven the other way when blocked
+    float offPathDistance = 3.f;      ///< m off the path that make it plan again
+    float standstillSpeed = 0.1f;     ///< m/s below which the vehicle counts as standing (direction changes, blocking)
+    float pressingDrive = 0.6f;       ///< drive pedal, 0..1, above which standing still counts towards being blocked
+    float switchSeconds = 3.f;        ///< s pressing at a standstill for the gearbox to take the new direction
+    float minFreeLength = 1.f;        ///< m of free way below which it backs away before planning again
+    float planSeconds = 30.f;         ///< s any plan may take on top of its driving time
+    float planSlack = 2.f;            ///< times a plan's length at `follower.turnSpeed` that it may take
+    float progressLength = 5.f;       ///< m driven up to a blocked stretch that make the new plan no failed attempt
+    int progressPlansPerAttempt = 4;  ///< such plans allowed per attempt of `maxAttempts`
+    float settleSpeed = 0.02f;        ///< m/s below which the vehicle counts as at rest at the end
+    float settleSeconds = 0.3f;       ///< s at rest before the final pose is checked
+    float routeJoinRadii = 2.f;       ///< a route point is joined from this many `planner.radius` behind it
+    float routeKeepOffRadii = 2.5f;   ///< route points closer to the goal than `planner.approachLength` + this many radii are left out
+    float routeStraightAngle = 0.03f; ///< rad of heading change under which a route point only continues a straight line
 };
 
 /// What the pilot reads each physics step.
@@ -70,6 +83,8 @@ public:
     bool withinTolerance(Pose2 centre) const;
 
 private:
+    /// Plan: find a path; Switch: stop and get the gearbox into the leg's direction; Follow: drive
+    /// the leg; Settle: come to rest and check the final pose.
     enum class Phase { Idle, Plan, Switch, Follow, Settle, Arrived, Stuck };
     Pose2 rearOf(Pose2 centre) const;
     Pose2 centreOf(Pose2 rear) const;
@@ -77,7 +92,14 @@ private:
     /// A short straight path `direction`-wards, after which the pilot plans again.
     void backAway(Pose2 rear, int direction);
     std::vector<Pose2> routeAhead(Pose2 rear) const;
-    void giveUp(const char* reason);
+    /// Drops the current plan for `reason`: plans again, or stops as stuck once the attempts are
+    /// used up.
+    void abandonPlan(const char* reason);
+    // One step of each phase; each returns the controls for this physics step.
+    VehicleControls plan(const PilotInput& in);
+    VehicleControls changeDirection(const PilotInput& in);
+    VehicleControls follow(const PilotInput& in);
+    VehicleControls settle(const PilotInput& in);
     VehicleControls pedals(int gear, int dir, float drive, float brake, float steer, float handbrake) const;
 
     VehicleGeometry geometry_;
