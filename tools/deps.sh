@@ -6,7 +6,7 @@ set -euo pipefail
 build_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
             libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
             fonts-wqy-microhei libepoxy-dev)
-test_pkgs=(googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless xvfb sox python3)
+test_pkgs=(googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless xvfb sox python3 xdotool imagemagick)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then want+=("${test_pkgs[@]}"); fi

@@ -68,6 +68,7 @@ void Dil::ProcessCSV() {
     std::vector<localisation::LangRow> rows = localisation::parseLangTable(*text);  // throws on a malformed table
     localisation::sortByKeyLength(rows);
     diction = std::move(rows);
+    matcherStale_ = true;
 }
 
 void Dil::UpdateDictionary() {
@@ -119,12 +120,21 @@ void Dil::UpdateTextsBack() {
 }
 
 void Dil::Process(platform::Text& txt) {
-    const std::string t = txt.text;
-    for (const localisation::LangRow& row : diction) {
-        if (t.find(row[0]) == std::string::npos) continue;
-        texts.push_back(SafeText{platform::Handle<platform::Text>(&txt), t});
-        replaceAll(txt.text, row[0], row[langId]);
-        txt.fontSize = truncateSize(fontsize * static_cast<float>(txt.fontSize));
-        return;
+    const int k = matcher().firstKey(txt.text);
+    if (k < 0) return;
+    const localisation::LangRow& row = diction[static_cast<size_t>(k)];
+    texts.push_back(SafeText{platform::Handle<platform::Text>(&txt), txt.text});
+    replaceAll(txt.text, row[0], row[langId]);
+    txt.fontSize = truncateSize(fontsize * static_cast<float>(txt.fontSize));
+}
+
+const localisation::KeyMatcher& Dil::matcher() {
+    if (matcherStale_ || matcher_.keyCount() != diction.size()) {
+        std::vector<std::string_view> keys;
+        keys.reserve(diction.size());
+        for (const localisation::LangRow& row : diction) keys.push_back(row.empty() ? std::string_view() : std::string_view(row[0]));
+        matcher_ = localisation::KeyMatcher(keys);
+        matcherStale_ = false;
     }
+    return matcher_;
 }

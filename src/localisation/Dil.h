@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localisation/key_matcher.h"
 #include "localisation/lang_table.h"
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -64,4 +65,11 @@ public:
     int languageCount() const { return diction.empty() ? 0 : static_cast<int>(diction.front().size()); }
 
     static void reflect(platform::Reflect<Dil>& r) { r.field("csvFile", &Dil::csvFile).op("SetLang", &Dil::SetLang); }
+
+private:
+    /// The keys of `diction` in its order, matched in one pass per text; built again after a new
+    /// table is read (or rows were added or removed since).
+    const localisation::KeyMatcher& matcher();
+    localisation::KeyMatcher matcher_;
+    bool matcherStale_ = true;
 };

@@ -235,3 +235,37 @@ TEST_F(SidePanelTest, ARewardPendingWhenTheSceneGoesIsDroppedAndPaidOnALaterPres
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheBackdropGlidesToTheOpenedScreensPoseAndAShownScreenSlidesIn) {
+    Json scene = mainMenu();
+    Json poses = Json::array({{{"state", "Main"}, {"position", {0, 0}}}, {{"state", "Garage"}, {"position", {-1280, 0}}}});
+    scene[1]["children"].push_back(node("Backdrop", Json::array({comp("RectTransform"), comp("MenuGlide", {{"animator", "Main Camera"}, {"poses", poses}, {"seconds", 0.3}})})));
+    scene[1]["children"][0]["components"] = Json::array({comp("RectTransform"), comp("MenuGlide", {{"enter", true}, {"enterFrom", {0, -120}}, {"seconds", 0.3}})});
+    Json animator = comp("Animator", {{"parameters", {{{"name", "IsMainMenuOpen"}}, {{"name", "IsGarajOpen"}}, {{"name", "IsLevelOpen"}}}},
+                                      {"states", {{{"name", "Main"}, {"param", "IsMainMenuOpen"}}, {{"name", "Garage"}, {"param", "IsGarajOpen"}}}}});
+    scene[0]["components"][1] = animator;
+    Database::Instance().first(false);
+    play(scene, "0-MENU");
+    auto x = [&](const std::string& p) { return get<platform::RectTransform>(p).anchoredPosition(); };
+    controller().OpenGarajMenu();
+    engine.runSeconds(0.1f);
+    const float early = x("Canvas/Backdrop").x;
+    EXPECT_LT(early, -100.f) << "on its way";
+    EXPECT_GT(early, -1200.f) << "not there at once";
+    engine.runSeconds(0.5f);
+    EXPECT_NEAR(x("Canvas/Backdrop").x, -1280.f, 10.f);
+
+    engine.runSeconds(0.5f);  // the garage is up: the screen starts below and glides into place
+    EXPECT_TRUE(activeSelf("Canvas/Garage"));
+    controller().ReturnMainMenu();
+    engine.runSeconds(0.31f);
+    EXPECT_TRUE(activeSelf("Canvas/Main"));
+    EXPECT_LT(x("Canvas/Main").y, -1.f);
+    engine.runSeconds(0.5f);
+    EXPECT_NEAR(x("Canvas/Main").y, 0.f, 1.f);
+    EXPECT_NEAR(x("Canvas/Backdrop").x, 0.f, 10.f);
+}
+
+}  // namespace
