@@ -1,6 +1,6 @@
 #include "menus/LevelLock.h"
 
-#include "data/Database.h"
+#include "data/level_catalog.h"
 #include "menus/LevelLoader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -13,7 +13,7 @@ void LevelLock::start() {
 }
 
 void LevelLock::Check() {
-    locked = !Database::Instance().CheckLevel(level);
+    locked = !playerdata::isLevelOpen(level);
     if (platform::GameObject* lock = theLock.get()) lock->setActive(locked);
 }
 

@@ -1,12 +1,13 @@
 #include "menus/catalogue_checks.h"
 
 #include "data/GameConfigs.h"
+#include "data/level_catalog.h"
 #include "platform/reflect.h"
 
 namespace menus {
 
 void checkLevelName(const std::string& name) {
-    if (GameConfigs::GetLevelID(name) < 0) throw platform::FieldError("\"" + name + "\" is not a level of the catalogue");
+    if (playerdata::levelIndex(name) < 0) throw platform::FieldError("\"" + name + "\" is not a level of the catalogue");
 }
 
 void checkBusName(const std::string& name) {

@@ -217,8 +217,8 @@ def place(o, component):
 def level_menu(t, levels):
     c = t['colours']
     base = CANVAS + '/LevelMenu'
-    numbered = [lv for lv in levels if 'FunMap' not in lv]
-    free = [lv for lv in levels if 'FunMap' in lv]
+    numbered = [lv['name'] for lv in levels if not lv['freeRoam']]
+    free = [lv['name'] for lv in levels if lv['freeRoam']]
     pages, tabs, buttons = [], [], {}
     covered = []
     tab_w = 170
@@ -243,7 +243,7 @@ def level_menu(t, levels):
     path = base + '/Pages/FreeMode'
     kids = []
     for i, n in enumerate(free):
-        caption = '%s %s' % (t['levelLabel']['free'], n[len('FunMap'):])
+        caption = '%s %d' % (t['levelLabel']['free'], i + 1)
         kids.append(place(level_button(path + '/' + n, n, caption, 24, c), grid_place(i, t['freeGrid'], top=190)))
         buttons[n] = path + '/' + n
     kids.append(fun_map_offer(t, path + '/Offer'))
@@ -259,7 +259,7 @@ def level_menu(t, levels):
                                     'marketing': None,
                                     'missions': base + '/Pages/Missions', 'missions2': base + '/Pages/Missions2',
                                     'missions3': base + '/Pages/Missions3', 'freemode': base + '/Pages/FreeMode',
-                                    'levelButtons': [buttons.get(lv) for lv in levels],
+                                    'levelButtons': [buttons.get(lv['name']) for lv in levels],
                                     'FreeMapButtons': [], 'levelEngine': None,
                                     'FreeMapBuyingScreen': None, 'FreeMapPriceText': None})], [
         sk.obj('Title', [box(0, -45, 700, 60, (0.5, 1)), text('Choose a level', 40, c['title'])]),
