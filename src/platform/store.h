@@ -9,8 +9,10 @@
 // StoreTransaction reach the disk as one atomic step.
 //
 // A write that cannot reach the disk (disk full, read-only folder) is logged under the tag "Store"
-// and kept in memory: reads see it, and every later write or flush retries it, together with the
-// writes that follow, as one atomic step. A float NaN is refused (logged, nothing written): the
+// and kept in memory: reads see it, and every later write or flush retries it. Each write (or
+// transaction) is retried as its own atomic step, so one that does not fit does not hold back
+// later ones that do; a later write of the same key waits behind it, so that the disk never
+// goes back to an older value. A float NaN is refused (logged, nothing written): the
 // disk format cannot hold it. Single-threaded: call from the game thread only.
 #include <functional>
 #include <memory>
@@ -79,8 +81,13 @@ private:
     Store& store_;
 };
 
-/// The in-memory twin for unit tests: same semantics, nothing on disk.
+/// The in-memory twin for unit tests: same semantics, nothing on disk (every write counts as
+/// saved the moment it is made).
 std::unique_ptr<Store> makeMemoryStore();
+
+/// The store of a session that cannot save (no writable data folder): values live in memory
+/// until the game ends. Nothing is ever on disk, so the write observer never hears a write.
+std::unique_ptr<Store> makeSessionStore();
 
 /// Renders a value for logs and traces ("12", "1.5", "text", "<none>").
 std::string describe(const StoreValue& value);

@@ -29,17 +29,34 @@ Checkpointer::~Checkpointer() {
 }
 
 void Checkpointer::watch(sqlite3* gameConnection) {
-    if (!db_) return;
     sqlite3_wal_hook(
         gameConnection,
-        [](void* self, sqlite3*, const char*, int pages) {
-            if (pages >= kPagesBeforeCheckpoint) static_cast<Checkpointer*>(self)->request();
+        [](void* self, sqlite3* db, const char*, int pages) {
+            auto* checkpointer = static_cast<Checkpointer*>(self);
+            if (pages >= kLogPageLimit) {
+                checkpointer->rewind(db);
+            } else if (pages >= kPagesBeforeCheckpoint) {
+                checkpointer->request();
+            }
             return SQLITE_OK;
         },
         this);
 }
 
+void Checkpointer::rewind(sqlite3* gameConnection) {
+    std::lock_guard work(work_);
+    // RESTART copies what is left, syncs, and makes sure no reader still needs the log, so the
+    // next write starts it again from its beginning (and cuts the file to journal_size_limit).
+    int rc = sqlite3_wal_checkpoint_v2(gameConnection, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (rc != SQLITE_OK && !rewindFailing_) {
+        logWarning("Store", "could not fold the write-ahead log into the store file (" + errorText(gameConnection) +
+                                "); trying again at the next write");
+    }
+    rewindFailing_ = rc != SQLITE_OK;
+}
+
 void Checkpointer::request() {
+    if (!db_) return;
     {
         std::lock_guard lock(wake_);
         wanted_ = true;

@@ -36,7 +36,7 @@ std::unique_ptr<Store> openPlayerStore(std::optional<fs::path> dataDir) {
     } else if (auto store = openSqliteStore(file)) {
         return store;
     }
-    auto store = makeMemoryStore();
+    auto store = makeSessionStore();
     const auto values = sqlite::readSnapshot(file);
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) store->setInt(key, *i);

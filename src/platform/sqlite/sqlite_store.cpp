@@ -5,17 +5,6 @@
 #include "platform/log.h"
 
 namespace platform::sqlite {
-namespace {
-
-std::string describeKeys(const std::vector<CachedStore::Write>& batch) {
-    constexpr size_t kNamed = 3;
-    std::string out;
-    for (size_t i = 0; i < batch.size() && i < kNamed; ++i) out += (i ? ", \"" : "\"") + batch[i].key + "\"";
-    if (batch.size() > kNamed) out += " and " + std::to_string(batch.size() - kNamed) + " more";
-    return out;
-}
-
-}  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path file, StoreFile opened)
     : file_(std::move(file)),
@@ -68,27 +57,15 @@ bool SqliteStore::apply(const Write& write, std::string& error) {
     return step(s, error);
 }
 
-bool SqliteStore::persist(const std::vector<Write>& batch) {
-    std::string error;
-    bool ok;
-    if (batch.size() == 1) {
-        ok = apply(batch.front(), error);
-    } else {
-        ok = step(begin_, error);
-        for (size_t i = 0; ok && i < batch.size(); ++i) ok = apply(batch[i], error);
-        if (ok) ok = step(commit_, error);
-        if (!ok && !sqlite3_get_autocommit(db_.get())) {
-            std::string ignored;
-            step(rollback_, ignored);
-        }
+bool SqliteStore::persist(std::span<const Write> batch, std::string& error) {
+    if (batch.size() == 1) return apply(batch.front(), error);
+    bool ok = step(begin_, error);
+    for (size_t i = 0; ok && i < batch.size(); ++i) ok = apply(batch[i], error);
+    if (ok) ok = step(commit_, error);
+    if (!ok && !sqlite3_get_autocommit(db_.get())) {
+        std::string ignored;
+        step(rollback_, ignored);
     }
-    if (!ok && !failing_) {
-        logError("Store", "could not save " + describeKeys(batch) + " to " + file_.string() + " (" + error +
-                              "); keeping the values in memory and retrying at the next write");
-    } else if (ok && failing_) {
-        log("Store", "saving to " + file_.string() + " again: " + std::to_string(batch.size()) + " kept writes saved");
-    }
-    failing_ = !ok;
     return ok;
 }
 

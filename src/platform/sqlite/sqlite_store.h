@@ -21,8 +21,9 @@ public:
     sqlite3* connection() const { return db_.get(); }
 
 protected:
-    bool persist(const std::vector<Write>& batch) override;
+    bool persist(std::span<const Write> batch, std::string& error) override;
     void sync() override;
+    std::string target() const override { return file_.string(); }
 
 private:
     /// Binds and steps one write; on failure `error` says why.
@@ -37,7 +38,6 @@ private:
     Statement commit_;
     Statement rollback_;
     std::unique_ptr<Checkpointer> checkpointer_;  ///< stops before the connection closes
-    bool failing_ = false;                        ///< the last persist failed (logged once)
 };
 
 }  // namespace platform::sqlite

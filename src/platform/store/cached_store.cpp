@@ -3,10 +3,33 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
+#include <unordered_set>
 
 #include "platform/log.h"
 
 namespace platform {
+namespace {
+
+std::string describeKeys(std::span<const CachedStore::Write> step) {
+    constexpr size_t kNamed = 3;
+    std::string out;
+    for (size_t i = 0; i < step.size() && i < kNamed; ++i) out += (i ? ", \"" : "\"") + step[i].key + "\"";
+    if (step.size() > kNamed) out += " and " + std::to_string(step.size() - kNamed) + " more";
+    return out;
+}
+
+/// Roughly what a step needs on disk; only compared with other steps.
+size_t bytesOf(std::span<const CachedStore::Write> step) {
+    size_t bytes = 0;
+    for (const auto& w : step) {
+        const std::string* text = std::get_if<std::string>(&w.value);
+        bytes += w.key.size() + (text ? text->size() : sizeof(double));
+    }
+    return bytes;
+}
+
+}  // namespace
 
 int CachedStore::getInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
@@ -53,7 +76,7 @@ void CachedStore::deleteKey(std::string_view key) {
     if (it == values_.end()) return;
     values_.erase(it);
     pending_.push_back({std::string(key), StoreValue{}});
-    if (depth_ == 0) persistPending();
+    if (depth_ == 0) endStep();
 }
 
 void CachedStore::write(std::string_view key, StoreValue value) {
@@ -65,6 +88,12 @@ void CachedStore::write(std::string_view key, StoreValue value) {
         it->second = value;
     }
     pending_.push_back({std::string(key), std::move(value)});
+    if (depth_ == 0) endStep();
+}
+
+void CachedStore::endStep() {
+    const size_t closed = stepEnds_.empty() ? 0 : stepEnds_.back();
+    if (pending_.size() > closed) stepEnds_.push_back(pending_.size());
     if (depth_ == 0) persistPending();
 }
 
@@ -84,23 +113,76 @@ void CachedStore::beginTransaction() { ++depth_; }
 
 void CachedStore::commitTransaction() {
     assert(depth_ > 0 && "store commit without a matching begin");
-    if (--depth_ == 0) persistPending();
+    if (--depth_ == 0) endStep();
 }
 
 void CachedStore::loadValue(std::string key, StoreValue value) { values_[std::move(key)] = std::move(value); }
 
 bool CachedStore::persistPending() {
     if (pending_.empty()) return true;
-    if (!persist(pending_)) return false;
-    // Taken out first: an observer may write again, which starts a new batch.
-    auto saved = std::move(pending_);
+    assert(depth_ == 0 && stepEnds_.back() == pending_.size());
+    // Taken out first: an observer may write again, which starts a new round.
+    std::vector<Write> writes = std::move(pending_);
+    std::vector<size_t> ends = std::move(stepEnds_);
     pending_.clear();
-    for (const auto& w : saved) notifyWrite(w.key, w.value);
-    if (pending_.empty()) {
-        saved.clear();
-        pending_ = std::move(saved);  // keeps its capacity for the next write
+    stepEnds_.clear();
+
+    std::vector<std::pair<size_t, size_t>> saved;  // [begin, end) of each step now on disk
+    std::vector<std::pair<size_t, size_t>> kept;
+    std::unordered_set<std::string_view> keptKeys;
+    // A step at least as big as one that just failed would fail too (a full disk): it waits for
+    // the next round instead of costing another failed write now.
+    size_t smallestFailed = std::numeric_limits<size_t>::max();
+    std::string error;
+    std::string firstError;
+    std::pair<size_t, size_t> firstFailed;
+    size_t begin = 0;
+    for (size_t end : ends) {
+        const std::span<const Write> step(writes.data() + begin, end - begin);
+        const bool behindKept =
+            !keptKeys.empty() && std::any_of(step.begin(), step.end(), [&](const Write& w) { return keptKeys.count(w.key); });
+        const size_t bytes = bytesOf(step);
+        const bool tried = !behindKept && bytes < smallestFailed;
+        if (tried && persist(step, error)) {
+            saved.emplace_back(begin, end);
+        } else {
+            if (tried) {
+                smallestFailed = bytes;
+                if (firstError.empty()) {
+                    firstError = error.empty() ? "unknown error" : error;
+                    firstFailed = {begin, end};
+                }
+            }
+            for (const Write& w : step) keptKeys.insert(w.key);
+            kept.emplace_back(begin, end);
+        }
+        begin = end;
     }
-    return true;
+
+    size_t savedCount = 0;
+    for (auto [b, e] : saved) savedCount += e - b;
+    if (!kept.empty() && !failing_) {
+        const std::span<const Write> failed(writes.data() + firstFailed.first, firstFailed.second - firstFailed.first);
+        logError("Store", "could not save " + describeKeys(failed) + " to " + target() + " (" + firstError +
+                              "); keeping the values in memory and retrying at the next write");
+        failing_ = true;
+    } else if (kept.empty() && failing_) {
+        log("Store", "saving to " + target() + " again: " + std::to_string(savedCount) + " kept writes saved");
+        failing_ = false;
+    }
+    keptKeys.clear();  // views into `writes`, whose kept entries move out next
+    for (auto [b, e] : kept) {
+        for (size_t i = b; i < e; ++i) pending_.push_back(std::move(writes[i]));
+        stepEnds_.push_back(pending_.size());
+    }
+    if (onDisk())
+        for (auto [b, e] : saved)
+            for (size_t i = b; i < e; ++i) notifyWrite(writes[i].key, writes[i].value);
+    if (pending_.empty()) {
+        writes.clear();
+        pending_ = std::move(writes);  // keeps its capacity for the next write
+    }
+    return pending_.empty();
 }
 
 }  // namespace platform

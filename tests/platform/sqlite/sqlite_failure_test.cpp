@@ -69,6 +69,47 @@ TEST(SqliteStoreFailure, FullDiskKeepsTheTransactionInMemoryUntilThereIsRoom) {
     EXPECT_EQ(other.one("PRAGMA integrity_check"), "ok");
 }
 
+// A log whose pages have all been copied is written again from its start, so on a full disk
+// small writes still fit in it while a big one does not. The big one must not hold the small
+// ones back, and a later write of one of its keys must not overtake it.
+TEST(SqliteStoreFailure, AWriteTooBigForTheDiskDoesNotHoldBackOnesThatFit) {
+    SmallTmpfs disk("1m");
+    SKIP_UNLESS_MOUNTED(disk);
+    const fs::path file = disk.path() / "save.db";
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    store->setInt("Gold", 100);
+    for (int i = 0; i < 30; ++i) store->setInt("Warm" + std::to_string(i), i);
+    RawDb other(file);
+    ASSERT_EQ(other.one("PRAGMA wal_checkpoint(PASSIVE)").substr(0, 1), "0");
+    fillUp(disk.path() / "filler");
+    ObservedWrites seen;
+    seen.attach(*store);
+
+    LogCapture log;
+    {
+        StoreTransaction purchase(*store);
+        store->setInt("Gold", 50);
+        store->setString("Busses_2", std::string(256 * 1024, 'b'));
+    }
+    store->setInt("Pearl", 3);
+    store->setInt("Gold", 60);
+    EXPECT_EQ(other.value("Pearl"), "3") << "a small write must be saved while the big one waits";
+    EXPECT_EQ(other.value("Gold"), "100") << "the later Gold waits behind the purchase that wrote Gold first";
+    EXPECT_EQ(other.value("Busses_2"), "<missing>");
+    EXPECT_EQ(keysOf(seen.lines), std::vector<std::string>{"Pearl"});
+    EXPECT_EQ(store->getInt("Gold"), 60);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("could not save \"Gold\", \"Busses_2\" to " + file.string()));
+
+    fs::remove(disk.path() / "filler");
+    store->flush();
+    EXPECT_TRUE(log.has("saving to " + file.string() + " again: 3 kept writes saved"));
+    EXPECT_EQ(keysOf(seen.lines), (std::vector<std::string>{"Pearl", "Gold", "Busses_2", "Gold"}));
+    EXPECT_EQ(other.value("Gold"), "60");
+    EXPECT_EQ(other.one("SELECT length(value) FROM kv WHERE key = 'Busses_2'"), "262144");
+}
+
 TEST(SqliteStoreFailure, ReadOnlyFolderPlaysOnFromTheSaveInMemory) {
     SmallTmpfs disk("1m");
     SKIP_UNLESS_MOUNTED(disk);
@@ -84,10 +125,13 @@ TEST(SqliteStoreFailure, ReadOnlyFolderPlaysOnFromTheSaveInMemory) {
     LogCapture log;
     auto store = openPlayerStore(disk.path());
     ASSERT_TRUE(store);
+    ObservedWrites seen;
+    seen.attach(*store);
     EXPECT_EQ(store->getInt("Gold"), 321);
     EXPECT_EQ(store->getString("Levels_0"), "FunMap1");
     store->setInt("Gold", 322);
     EXPECT_EQ(store->getInt("Gold"), 322);
+    EXPECT_TRUE(seen.lines.empty()) << "nothing reaches a disk, so no write may be reported as saved";
     EXPECT_TRUE(log.has("cannot open " + file.string() + " for writing (the file is read-only)"));
     EXPECT_TRUE(log.has("nothing will be saved this session: playing on from memory with the 2 values read from " +
                         file.string()));

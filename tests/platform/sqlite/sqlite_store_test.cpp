@@ -123,6 +123,20 @@ TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackground) {
     EXPECT_LE(fs::file_size(withWal(file)), 1u << 20);
 }
 
+// Back-to-back writes leave the background checkpoint no moment to finish; the log must still
+// be rewound while the game runs, not only at a clean exit.
+TEST_F(SqliteStoreTest, LogStaysBoundedUnderBackToBackWrites) {
+    auto store = openSqliteStore(file);
+    ASSERT_TRUE(store);
+    uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->setInt("Key" + std::to_string(i % 200), i);
+        largest = std::max(largest, fs::file_size(withWal(file)));
+    }
+    EXPECT_LT(largest, 4u << 20);
+    EXPECT_EQ(RawDb(file).value("Key199"), "2999");
+}
+
 TEST_F(SqliteStoreTest, ValuesOtherProgramsWroteAreReadOrLeftAlone) {
     {
         RawDb db(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
