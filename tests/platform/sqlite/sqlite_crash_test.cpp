@@ -59,8 +59,10 @@ void writeSave(Store& store, int seq) {
 }
 
 /// Starts a writer, kills it after `delay`, and returns the last save it acknowledged (0: none).
-/// -1 when the writer could not be started or died on its own.
-int killWriterAfter(const fs::path& file, Writer mode, std::chrono::microseconds delay) {
+/// -1 when the writer could not be started or died on its own. `fromFirstSave`: the delay counts
+/// from the first acknowledged save instead of the start (on a slow disk the open alone can take
+/// longer than any delay).
+int killWriterAfter(const fs::path& file, Writer mode, std::chrono::microseconds delay, bool fromFirstSave = false) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     pid_t pid = fork();
@@ -82,6 +84,7 @@ int killWriterAfter(const fs::path& file, Writer mode, std::chrono::microseconds
         if (n == sizeof seq) lastAck = seq;
         return n > 0;
     };
+    if (fromFirstSave) readAcks(5000);
     const auto killAt = std::chrono::steady_clock::now() + delay;
     while (std::chrono::steady_clock::now() < killAt) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
@@ -135,11 +138,13 @@ struct CrashRun {
     std::mt19937 random{std::random_device{}()};
     int saved = 0;  ///< the save the file held after the last kill
 
-    /// One kill at a random moment: mostly while saving, sometimes while the store is opening.
+    /// One kill at a random moment: mostly while saving (up to 30 ms after the first save),
+    /// sometimes while the store is opening (up to 3 ms after the start).
     std::string once(Writer mode) {
-        const int maxDelayUs = std::uniform_int_distribution(0, 4)(random) == 0 ? 3000 : 30000;
+        const bool whileOpening = std::uniform_int_distribution(0, 4)(random) == 0;
+        const int maxDelayUs = whileOpening ? 3000 : 30000;
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution(0, maxDelayUs)(random));
-        const int lastAck = killWriterAfter(file, mode, delay);
+        const int lastAck = killWriterAfter(file, mode, delay, /*fromFirstSave=*/!whileOpening);
         if (lastAck < 0) return "the writer did not run";
         return checkAfterKill(file, std::max(lastAck, saved), saved);
     }
