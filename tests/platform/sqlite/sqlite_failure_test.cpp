@@ -25,13 +25,21 @@ std::vector<std::string> keysOf(const std::vector<std::string>& observed) {
     return keys;
 }
 
-TEST(SqliteStoreFailure, FullDiskKeepsTheTransactionInMemoryUntilThereIsRoom) {
-    SmallTmpfs disk("1m");
-    SKIP_UNLESS_MOUNTED(disk);
+/// A store holding Gold 100 on a 1 MiB tmpfs, about to be filled up.
+class SqliteFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_UNLESS_MOUNTED(disk);
+        store = openSqliteStore(file);
+        ASSERT_TRUE(store);
+        store->setInt("Gold", 100);
+    }
+    SmallTmpfs disk{"1m"};
     const fs::path file = disk.path() / "save.db";
-    auto store = openSqliteStore(file);
-    ASSERT_TRUE(store);
-    store->setInt("Gold", 100);
+    std::unique_ptr<Store> store;
+};
+
+TEST_F(SqliteFullDisk, KeepsTheTransactionInMemoryUntilThereIsRoom) {
     store->flush();
     ObservedWrites seen;
     seen.attach(*store);
@@ -72,13 +80,7 @@ TEST(SqliteStoreFailure, FullDiskKeepsTheTransactionInMemoryUntilThereIsRoom) {
 // A log whose pages have all been copied is written again from its start, so on a full disk
 // small writes still fit in it while a big one does not. The big one must not hold the small
 // ones back, and a later write of one of its keys must not overtake it.
-TEST(SqliteStoreFailure, AWriteTooBigForTheDiskDoesNotHoldBackOnesThatFit) {
-    SmallTmpfs disk("1m");
-    SKIP_UNLESS_MOUNTED(disk);
-    const fs::path file = disk.path() / "save.db";
-    auto store = openSqliteStore(file);
-    ASSERT_TRUE(store);
-    store->setInt("Gold", 100);
+TEST_F(SqliteFullDisk, AWriteTooBigDoesNotHoldBackOnesThatFit) {
     for (int i = 0; i < 30; ++i) store->setInt("Warm" + std::to_string(i), i);
     RawDb other(file);
     ASSERT_EQ(other.one("PRAGMA wal_checkpoint(PASSIVE)").substr(0, 1), "0");
