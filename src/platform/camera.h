@@ -8,6 +8,8 @@
 // right (+X). Matrices map to OpenGL clip space (x, y, z in -1..1 after the divide, right-handed
 // eye space looking down -Z), column-major as GL takes them.
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -29,6 +31,12 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat q, Vec3 s);
     /// OpenGL perspective projection; `fovYDeg` is the full vertical angle.
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ);
+    /// OpenGL orthographic projection of the eye-space box [l, r] x [b, t] x [-n, -f].
+    static Mat4 orthographic(float l, float r, float b, float t, float nearZ, float farZ);
+    /// A GL view matrix (right-handed eye space looking down -Z) from `eye` towards `target`.
+    static Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up);
+    /// The inverse of an invertible matrix (identity for a singular one).
+    Mat4 inverse() const;
 
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }
@@ -40,6 +48,10 @@ struct Mat4 {
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
+/// What a camera draws behind the scene.
+enum class CameraClearFlags { Skybox, SolidColor };
+std::vector<std::string_view> enumNames(CameraClearFlags);
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.f;                         ///< degrees, full vertical angle
@@ -47,6 +59,9 @@ public:
     float farClipPlane = 1000.f;                      ///< metres
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};  ///< the colour the frame is cleared to
     float depth = 0.f;                                ///< the active camera with the highest depth draws
+    /// Skybox: the sky's gradient from the horizon up (and the fog takes its horizon colour);
+    /// SolidColor: cleared to backgroundColor.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
     /// World to eye space (the inverse of the object's world pose, scale ignored, Z flipped for GL).
     Mat4 viewMatrix() const;
@@ -61,7 +76,8 @@ public:
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("backgroundColor", &Camera::backgroundColor)
-            .field("depth", &Camera::depth);
+            .field("depth", &Camera::depth)
+            .field("clearFlags", &Camera::clearFlags);
     }
 };
 

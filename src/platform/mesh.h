@@ -43,6 +43,9 @@ struct MeshBounds {
     Vec3 size() const { return max - min; }
 };
 
+/// Absolute values per axis (spans of a face's edge).
+inline Vec3 absolute(Vec3 v) { return {v.x < 0 ? -v.x : v.x, v.y < 0 ? -v.y : v.y, v.z < 0 ? -v.z : v.z}; }
+
 /// Triangles of a primitive of unit size (it spans -0.5..0.5 on each axis it uses; the wedge's
 /// slope runs from y = -0.5 at z = -0.5 to y = 0.5 at z = 0.5). Scaling by MeshFilter::size and
 /// offsetting by MeshFilter::center gives the drawn shape.
@@ -50,6 +53,13 @@ struct MeshData {
     struct Vertex {
         Vec3 position;
         Vec3 normal;  ///< unit length, pointing out of the shape
+        /// Texture coordinates, 0..1 over each face: u across it as seen from outside (left to
+        /// right), v up it (for top and bottom faces along +Z and -Z).
+        Vec2 uv;
+        /// How far the face runs along u and v in metres for a shape of size s: dot(uSpan, s) and
+        /// dot(vSpan, s). Textures that repeat every so many metres use them.
+        Vec3 uSpan;
+        Vec3 vSpan;
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  ///< three per triangle (a, b, c) with cross(b - a, c - a) outward

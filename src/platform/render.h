@@ -81,12 +81,22 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Graphics quality
 
+/// How textures are sampled.
+enum class TextureFiltering {
+    Bilinear,    ///< one mip level, blurred between texels: shimmers in the distance
+    Trilinear,   ///< mip levels blended
+    Anisotropic  ///< trilinear, sharp at grazing angles (roads towards the horizon)
+};
+
 struct QualityPreset {
     std::string name;
     int antiAliasing = 0;        ///< multisample count, 0 = off
     float shadowDistance = 0;    ///< metres from the camera that cast shadows, 0 = no shadows
     int textureMipDrop = 0;      ///< full-resolution mip levels skipped (0 = full textures)
     float lodBias = 1;           ///< scale of the distances at which detail levels switch
+    float renderScale = 1;       ///< the 3D view's resolution as a share of the screen's (the UI is always sharp)
+    TextureFiltering filtering = TextureFiltering::Trilinear;
+    int shadowMapSize = 0;       ///< texels along a side of the shadow map
 };
 
 /// The platform's quality presets and the one in force. One per engine.

@@ -26,6 +26,10 @@
 
 namespace platform {
 
+namespace gl {
+class Renderer;
+}
+
 struct WindowOptions {
     std::string title = "busgame";      ///< window caption
     int width = 1280;                   ///< window points
@@ -51,6 +55,8 @@ public:
 
     /// The framebuffer's size in pixels (larger than the window's points on high-density screens).
     Vec2 drawableSize() const;
+    /// The renderer drawing into the window (its last frame's figures for tests and benchmarks).
+    gl::Renderer& renderer();
     /// Draws the current state and writes it as a PNG (top row first). Logs and returns false when
     /// the file cannot be written.
     [[nodiscard]] bool screenshot(const std::filesystem::path& png);

@@ -113,12 +113,12 @@ def stop_settings(t, s):
 
 # ---- level content ----------------------------------------------------------------------------
 
-def box(name, b, components_before=(), solid=True):
+def box(name, b, components_before=(), solid=True, material=None):
     sx, sy, sz = b['size']
     comps = list(components_before)
     if solid:
         comps.append(sk.comp('BoxCollider', {'size': sk.vec(sx, sy, sz), 'center': sk.vec(0, sy / 2.0, 0)}))
-    comps += sk.shape('Box', (sx, sy, sz), b.get('colour', '#999999'), center=(0, sy / 2.0, 0))
+    comps += sk.shape('Box', (sx, sy, sz), b.get('colour', '#999999'), material, center=(0, sy / 2.0, 0))
     return sk.obj(name, comps, position=(b['at'][0], 0, b['at'][1]), rotation=(0, b.get('yaw', 0), 0))
 
 
@@ -349,7 +349,7 @@ def place_object(name, place, levels):
     roads = []
     for r in place.get('roads', []):
         roads += road_pieces(r)
-    buildings = [box('Building%d' % (i + 1), b) for i, b in enumerate(building_rows(place))]
+    buildings = [box('Building%d' % (i + 1), b, material='building') for i, b in enumerate(building_rows(place))]
     return sk.obj(','.join(levels), children=[sk.obj('Roads', children=roads), sk.obj('Buildings', children=buildings)],
                   tag='mekan', active=False)
 

@@ -9,6 +9,8 @@ import math
 import os
 import sys
 
+import looks
+
 
 def num(x):
     """A number as the scene files keep it: integers stay integers, others get 4 decimals."""
@@ -81,7 +83,7 @@ def shape(kind, size, col, name=None, center=None, visible=None):
     mf = {'shape': kind, 'size': vec(*size)}
     if center is not None:
         mf['center'] = vec(*center)
-    mr = {'materials': [material(name or kind.lower(), col)]}
+    mr = {'materials': [looks.dress(material(name or kind.lower(), col))]}
     if visible is not None:
         mr['visible'] = visible
     return [comp('MeshFilter', mf), comp('MeshRenderer', mr)]

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+std::vector<std::string_view> enumNames(CameraClearFlags) { return {"Skybox", "SolidColor"}; }
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // Our eye space looks down +Z; GL's looks down -Z.

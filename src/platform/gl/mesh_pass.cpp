@@ -1,7 +1,10 @@
 // The 3D pass.
 #include "platform/gl/mesh_pass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <tuple>
 #include <vector>
 
 #include "platform/render.h"
@@ -9,36 +12,133 @@
 namespace platform::gl {
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aUSpan;
+layout(location = 4) in vec3 aVSpan;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
 uniform mat3 uNormal;
+uniform vec3 uMetres;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
+out vec2 vUv;
+out vec2 vMetres;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = uNormal * aNormal;
-    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vMetres = aUv * vec2(dot(aUSpan, uMetres), dot(aVSpan, uMetres));
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uLight;
+in vec2 vUv;
+in vec2 vMetres;
+in vec3 vWorld;
+in vec4 vShadow;
+uniform vec4 uColour;
+uniform sampler2D uTexture;
+uniform vec2 uTile;
+uniform int uFacade;
+uniform vec3 uSunDirection;
+uniform vec3 uSun;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+uniform vec3 uCamera;
+uniform highp sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+vec4 albedo(vec3 n) {
+    vec2 uv = vec2(uTile.x > 0.0 ? vMetres.x / uTile.x : vUv.x, uTile.y > 0.0 ? vMetres.y / uTile.y : vUv.y);
+    if (uFacade == 1) {
+        // Roofs are plain; walls have the ground floor once at the bottom and windows above it.
+        if (abs(n.y) > 0.7) return vec4(0.42, 0.41, 0.40, 1.0) * texture(uTexture, vec2(0.02, 0.55));
+        vec2 smooth_uv = vec2(uv.x, uv.y * 0.5);
+        float floorNo = floor(uv.y);
+        vec2 cell = vec2(uv.x, (floorNo < 1.0 ? 0.0 : 0.5) + fract(uv.y) * 0.5);
+        return textureGrad(uTexture, cell, dFdx(smooth_uv), dFdy(smooth_uv));
+    }
+    return texture(uTexture, uv);
+}
+
+float sunShadow(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // A slope-scaled bias keeps faces from shadowing themselves.
+    float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uSunDirection))));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i / 2) - 0.5, float(i % 2) - 0.5) * uShadowTexel;
+        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec4 base = albedo(n) * uColour;
+    float sun = max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uSun * sun);
+    float fog = 1.0 - exp(-length(vWorld - uCamera) * uFogDensity);
+    fragColor = vec4(mix(lit, uFogColour, fog), base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverse;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    float diffuse = max(dot(normalize(vNormal), -uLight), 0.0);
-    fragColor = vec4(uColor.rgb * (0.45 + 0.55 * diffuse), uColor.a);
+    vec4 a = uInverse * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverse * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 4.0));
+    fragColor = vec4(c, 1.0);
 }
 )";
-
-/// The sun: from above, a little from the front left.
-const Vec3 kLight = Vec3{0.35f, -1.f, 0.45f}.normalized();
 
 constexpr MeshShape kShapes[] = {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere, MeshShape::Wedge};
 
-/// A scale that can be inverted (a flat plane has no height).
-float invertible(float s) { return std::fabs(s) < 1e-6f ? (s < 0 ? -1e-6f : 1e-6f) : s; }
+void uniformColour(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 
 }  // namespace
 
@@ -48,14 +148,24 @@ MeshPass::~MeshPass() {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
         if (s.vao) glDeleteVertexArrays(1, &s.vao);
     }
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool MeshPass::init() {
-    if (!program_.build("mesh", kVertex, kFragment)) return false;
-    uMvp_ = program_.uniform("uMvp");
-    uNormal_ = program_.uniform("uNormal");
-    uColor_ = program_.uniform("uColor");
-    uLight_ = program_.uniform("uLight");
+    if (!lit_.build("mesh", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
+        !sky_.build("sky", kSkyVertex, kSkyFragment))
+        return false;
+    const auto at = [this](const char* name) { return lit_.uniform(name); };
+    u_ = {at("uViewProjection"), at("uModel"),        at("uNormal"),        at("uMetres"),    at("uTile"),
+          at("uFacade"),         at("uColour"),       at("uTexture"),       at("uSunDirection"), at("uSun"),
+          at("uSkyAmbient"),     at("uGroundAmbient"), at("uFogColour"),    at("uFogDensity"), at("uCamera"),
+          at("uShadowMatrix"),   at("uShadowMap"),    at("uShadows"),       at("uShadowTexel")};
+    uDepthMvp_ = depth_.uniform("uMvp");
+    uSkyInverse_ = sky_.uniform("uInverse");
+    uSkyZenith_ = sky_.uniform("uZenith");
+    uSkyHorizon_ = sky_.uniform("uHorizon");
+    uSkyGround_ = sky_.uniform("uGround");
+    glGenVertexArrays(1, &skyVao_);
     for (MeshShape kind : kShapes) {
         const MeshData data = unitMesh(kind);
         Shape& s = shapes_[static_cast<size_t>(kind)];
@@ -70,64 +180,179 @@ bool MeshPass::init() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
+        const auto attribute = [stride](GLuint index, GLint count, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(MeshData::Vertex, position));
+        attribute(1, 3, offsetof(MeshData::Vertex, normal));
+        attribute(2, 2, offsetof(MeshData::Vertex, uv));
+        attribute(3, 3, offsetof(MeshData::Vertex, uSpan));
+        attribute(4, 3, offsetof(MeshData::Vertex, vSpan));
         s.indexCount = static_cast<GLsizei>(data.indices.size());
     }
     glBindVertexArray(0);
     return true;
 }
 
-void MeshPass::drawOne(const MeshFilter& filter, const Color& color, const Mat4& viewProjection) {
-    const Transform& t = filter.transform();
-    Vec3 s = scale(t.lossyScale(), filter.size);
-    if (filter.shape == MeshShape::Plane) s.y = t.lossyScale().y;
-    const Quat rot = t.rotation();
-    const Mat4 model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(filter.center) *
-                       Mat4::scaling(filter.shape == MeshShape::Plane ? Vec3{filter.size.x, 1, filter.size.z} : filter.size);
-    // Normals go through the inverse transpose of rotation * scale: rotation * scale^-1.
-    const Mat4 nm = Mat4::rotation(rot) * Mat4::scaling({1 / invertible(s.x), 1 / invertible(s.y), 1 / invertible(s.z)});
-    const float normal[9] = {nm.at(0, 0), nm.at(1, 0), nm.at(2, 0), nm.at(0, 1), nm.at(1, 1), nm.at(2, 1), nm.at(0, 2), nm.at(1, 2), nm.at(2, 2)};
-    const Mat4 mvp = viewProjection * model;
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    const Shape& shape = shapes_[static_cast<size_t>(filter.shape)];
-    glBindVertexArray(shape.vao);
-    glDrawElements(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr);
+void MeshPass::drawSky(const Camera& camera, const Mat4& viewProjection) {
+    if (camera.clearFlags != CameraClearFlags::Skybox) return;
+    glUseProgram(sky_.id());
+    const Mat4 inverse = viewProjection.inverse();
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, inverse.m);
+    uniformColour(uSkyZenith_, light_.zenith);
+    uniformColour(uSkyHorizon_, light_.horizon);
+    uniformColour(uSkyGround_, light_.groundAmbient);
+    // At the far plane: only where the depth buffer is still clear.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
-int MeshPass::draw(const Engine& engine, const Camera& camera, float aspect) {
-    struct Item {
-        const MeshFilter* filter;
-        Color color;
-    };
-    std::vector<Item> opaque, translucent;
-    for (const MeshFilter* f : engine.findObjectsOfType<MeshFilter>()) {
-        if (static_cast<size_t>(f->shape) >= shapes_.size()) continue;  // a number outside the enumeration
-        const MeshRenderer* r = f->getComponent<MeshRenderer>();
-        if (!r || !r->visible || !r->isActiveAndOn()) continue;
-        const Color c = r->materials.empty() ? Color::white() : r->materials.front().color;
-        (c.a < 1.f ? translucent : opaque).push_back({f, c});
+void MeshPass::drawShadows(const std::vector<DrawItem>& items, PassStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+    glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth_.id());
+    // Both faces cast: thin shapes (signs, planes) too.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    MeshShape bound = MeshShape::Box;
+    bool any = false;
+    for (const DrawItem& item : items) {
+        // Flat things on the ground (roads, markings, the grass) cast nothing worth drawing.
+        if (item.translucent || item.filter->shape == MeshShape::Plane) continue;
+        if (!shadowMap_.volume().intersects(item.world)) continue;
+        const Mat4 mvp = shadowMap_.lightViewProjection() * item.model;
+        glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
+        if (!any || bound != item.filter->shape) {
+            bound = item.filter->shape;
+            any = true;
+            glBindVertexArray(shapes_[static_cast<size_t>(bound)].vao);
+        }
+        glDrawElements(GL_TRIANGLES, shapes_[static_cast<size_t>(bound)].indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.shadowCasters;
+        ++stats.drawCalls;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, int height, const QualityPreset& preset) {
+    PassStats stats;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    textures_.applyQuality(preset);
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-    glUseProgram(program_.id());
-    glUniform3f(uLight_, kLight.x, kLight.y, kLight.z);
+    const Frustum view = Frustum::fromMatrix(viewProjection);
+
+    std::vector<DrawItem> items = collectShapes(engine);
+    const bool shadows = preset.shadowDistance > 0 && preset.shadowMapSize > 0 && shadowMap_.ensure(preset.shadowMapSize);
+    if (shadows) {
+        shadowMap_.place(camera, light_.sunDirection, preset.shadowDistance);
+        // Sorted by shape so that the depth pass binds each mesh once.
+        std::vector<DrawItem> casters = items;
+        std::stable_sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.filter->shape < b.filter->shape; });
+        drawShadows(casters, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+    }
+
+    // What the camera can see: opaque by texture then shape (fewest binds), translucent from the far end.
+    std::vector<std::pair<const DrawItem*, const TextureCache::Entry*>> opaque, translucent;
+    const Vec3 eye = camera.transform().position();
+    for (const DrawItem& item : items) {
+        if (!view.intersects(item.world)) {
+            ++stats.culled;
+            continue;
+        }
+        const TextureCache::Entry* tex = &textures_.get(item.material ? item.material->texture : std::string());
+        (item.translucent ? translucent : opaque).emplace_back(&item, tex);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) {
+        return std::make_tuple(a.second->id, a.first->filter->shape) < std::make_tuple(b.second->id, b.first->filter->shape);
+    });
+    std::stable_sort(translucent.begin(), translucent.end(), [&eye](const auto& a, const auto& b) {
+        return (a.first->world.center() - eye).length() > (b.first->world.center() - eye).length();
+    });
+
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(u_.sunDirection, light_.sunDirection.x, light_.sunDirection.y, light_.sunDirection.z);
+    uniformColour(u_.sun, light_.sun);
+    uniformColour(u_.skyAmbient, light_.skyAmbient);
+    uniformColour(u_.groundAmbient, light_.groundAmbient);
+    const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
+    uniformColour(u_.fogColour, sky ? light_.horizon : camera.backgroundColor);
+    glUniform1f(u_.fogDensity, sky ? light_.fogDensity : 0.f);
+    glUniform3f(u_.camera, eye.x, eye.y, eye.z);
+    glUniform1i(u_.texture, 0);
+    glUniform1i(u_.shadowMap, 1);
+    glUniform1i(u_.shadows, shadows ? 1 : 0);
+    if (shadows) {
+        const Mat4 m = shadowMap_.textureMatrix();
+        glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, m.m);
+        glUniform1f(u_.shadowTexel, 1.f / static_cast<float>(shadowMap_.size()));
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Our eye space is mirrored into GL's, so outward faces come out clockwise on the screen.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    GLuint boundTexture = 0;
+    int boundShape = -1;
+    const auto drawOne = [&](const DrawItem& item, const TextureCache::Entry& tex) {
+        // Planes are seen from both sides (a sign, a marking seen from below the road).
+        if (item.filter->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (tex.id != boundTexture) {
+            boundTexture = tex.id;
+            glBindTexture(GL_TEXTURE_2D, tex.id);
+            glUniform2f(u_.tile, tex.layout.tileU, tex.layout.tileV);
+            glUniform1i(u_.facade, tex.layout.facade ? 1 : 0);
+        }
+        const Color c = item.material ? item.material->color : Color::white();
+        glUniform4f(u_.colour, c.r, c.g, c.b, c.a);
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
+        glUniformMatrix3fv(u_.normal, 1, GL_FALSE, item.normal);
+        glUniform3f(u_.metres, item.metres.x, item.metres.y, item.metres.z);
+        const int shape = static_cast<int>(item.filter->shape);
+        if (shape != boundShape) {
+            boundShape = shape;
+            glBindVertexArray(shapes_[static_cast<size_t>(shape)].vao);
+        }
+        glDrawElements(GL_TRIANGLES, shapes_[static_cast<size_t>(shape)].indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawn;
+        ++stats.drawCalls;
+    };
     glDisable(GL_BLEND);
-    for (const Item& i : opaque) drawOne(*i.filter, i.color, viewProjection);
+    for (const auto& [item, tex] : opaque) drawOne(*item, *tex);
+    // The sky where nothing opaque was drawn, then what is seen through.
+    glDisable(GL_CULL_FACE);
+    drawSky(camera, viewProjection);
     if (!translucent.empty()) {
+        glUseProgram(lit_.id());
+        boundShape = -1;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& i : translucent) drawOne(*i.filter, i.color, viewProjection);
+        for (const auto& [item, tex] : translucent) drawOne(*item, *tex);
         glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
-    return static_cast<int>(opaque.size() + translucent.size());
+    return stats;
 }
 
 }  // namespace platform::gl

@@ -1,16 +1,39 @@
 #pragma once
-// The 3D pass: every shown MeshFilter + MeshRenderer, in its material's colour, lit by one
-// directional light, through a camera. Opaque shapes first, then translucent ones blended over them.
+// The 3D pass: every shown MeshFilter + MeshRenderer the camera can see, textured and lit by the
+// sun and the sky, in fog towards the horizon, with the sun's shadows where the quality preset has
+// them. Opaque shapes sorted by texture and shape, then the sky where none was drawn, then
+// translucent shapes from the farthest, blended over them.
 #include <epoxy/gl.h>
 
 #include <array>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/gl/draw_list.h"
 #include "platform/gl/program.h"
+#include "platform/gl/shadow_map.h"
+#include "platform/gl/texture_cache.h"
 #include "platform/mesh.h"
 
 namespace platform::gl {
+
+/// The light of the world: one sun and the sky's light around it.
+struct Lighting {
+    Vec3 sunDirection = Vec3{0.35f, -1.f, 0.45f}.normalized();  ///< the way the sunlight travels
+    Color sun{1.0f, 0.95f, 0.85f, 1};         ///< sunlight on a face turned to it
+    Color skyAmbient{0.46f, 0.53f, 0.62f, 1};  ///< light from the sky on faces turned up
+    Color groundAmbient{0.30f, 0.28f, 0.24f, 1};  ///< light from the ground on faces turned down
+    Color zenith{0.24f, 0.46f, 0.80f, 1};      ///< the sky overhead
+    Color horizon{0.74f, 0.83f, 0.91f, 1};     ///< the sky at the horizon, and the fog
+    float fogDensity = 0.0022f;                 ///< per metre (exponential)
+};
+
+struct PassStats {
+    int drawn = 0;        ///< shapes drawn in the lit pass
+    int culled = 0;       ///< shapes left out as the camera cannot see them
+    int shadowCasters = 0;
+    int drawCalls = 0;    ///< all passes together
+};
 
 class MeshPass {
 public:
@@ -21,19 +44,31 @@ public:
 
     /// Builds the shaders and uploads the unit meshes. Needs a current context.
     [[nodiscard]] bool init();
-    /// Draws into the bound framebuffer (depth test on). Returns the number of shapes drawn.
-    int draw(const Engine& engine, const Camera& camera, float aspect);
+    /// Draws into the bound framebuffer of `width` x `height` (depth test on), with shadows over
+    /// `shadowDistance` metres from a map of `shadowMapSize` texels when both are above 0.
+    PassStats draw(const Engine& engine, const Camera& camera, int width, int height, const QualityPreset& preset);
+    TextureCache& textures() { return textures_; }
 
 private:
     struct Shape {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    void drawOne(const MeshFilter& filter, const Color& color, const Mat4& viewProjection);
+    void drawSky(const Camera& camera, const Mat4& viewProjection);
+    void drawShadows(const std::vector<DrawItem>& items, PassStats& stats);
 
-    Program program_;
-    GLint uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1;
+    Program lit_, depth_, sky_;
+    struct {
+        GLint viewProjection, model, normal, metres, tile, facade, colour, texture, sunDirection, sun, skyAmbient,
+            groundAmbient, fogColour, fogDensity, camera, shadowMatrix, shadowMap, shadows, shadowTexel;
+    } u_{};
+    GLint uDepthMvp_ = -1;
+    GLint uSkyInverse_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1;
+    GLuint skyVao_ = 0;
     std::array<Shape, 5> shapes_{};
+    TextureCache textures_;
+    ShadowMap shadowMap_;
+    Lighting light_;
 };
 
 }  // namespace platform::gl

@@ -1,14 +1,18 @@
-// The frame: clear, 3D, UI.
+// The frame: 3D view offscreen, resolved onto the target, UI on top.
 #include "platform/gl/renderer.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/camera.h"
 #include "platform/gl/mesh_pass.h"
+#include "platform/gl/render_target.h"
 #include "platform/gl/ui_pass.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace platform::gl {
@@ -20,6 +24,8 @@ std::unique_ptr<Renderer> Renderer::create() {
     std::unique_ptr<Renderer> r(new Renderer());
     r->meshes_ = std::make_unique<MeshPass>();
     r->ui_ = std::make_unique<UiPass>();
+    r->view_ = std::make_unique<RenderTarget>();
+    r->resolved_ = std::make_unique<RenderTarget>();
     if (!r->meshes_->init() || !r->ui_->init()) return nullptr;
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         logError("Render", "GL error " + std::to_string(err) + " while setting up the renderer");
@@ -28,20 +34,47 @@ std::unique_ptr<Renderer> Renderer::create() {
     return r;
 }
 
-void Renderer::draw(Engine& engine, int width, int height) {
+void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;  // minimised
     if (UiInput* ui = engine.service<UiInput>()) ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    const QualitySettings* quality = engine.service<QualitySettings>();
+    const QualityPreset& preset = quality ? quality->preset() : QualitySettings::presets()[QualitySettings::kDefaultLevel];
 
-    glViewport(0, 0, width, height);
     const Camera* camera = activeCamera(engine);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
     const Color bg = camera ? camera->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1.f);
-    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
         stats_.camera = true;
-        stats_.meshes = meshes_->draw(engine, *camera, static_cast<float>(width) / static_cast<float>(height));
+        const float scale = std::clamp(preset.renderScale, 0.25f, 1.f);
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+        if (view_->ensure(w, h, preset.antiAliasing)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            const PassStats s = meshes_->draw(engine, *camera, w, h, preset);
+            stats_.meshes = s.drawn;
+            stats_.culled = s.culled;
+            stats_.shadowCasters = s.shadowCasters;
+            stats_.drawCalls = s.drawCalls;
+            stats_.viewWidth = w;
+            stats_.viewHeight = h;
+            stats_.samples = view_->samples();
+            // Samples are resolved at their own size; only then may the picture be scaled.
+            if (view_->samples() > 0 && (w != width || h != height) && resolved_->ensure(w, h, 0)) {
+                view_->blitTo(resolved_->framebuffer(), w, h);
+                resolved_->blitTo(target, width, height);
+            } else {
+                view_->blitTo(target, width, height);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
     }
     stats_.uiQuads = ui_->draw(engine, width, height);
 }

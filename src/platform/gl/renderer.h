@@ -1,11 +1,12 @@
 #pragma once
-// The GL renderer: draws the engine's state into the current GL context's default framebuffer.
-// The window (platform/window.h) owns one and calls draw() at the end of every frame; nothing here
+// The GL renderer: draws the engine's state into a framebuffer of the current GL context. The
+// window (platform/window.h) owns one and calls draw() at the end of every frame; nothing here
 // changes the game's state except telling the UI layout the screen's size.
 //
-// A frame: clear to the active camera's background colour (black with no camera), the 3D pass
-// through that camera, its lens dirt where that effect is on, then the UI on top. Material textures
-// and image sprites are not drawn yet: shapes show their material colour, images their colour.
+// A frame: the 3D view through the active camera (sky, shadows, textured and lit shapes, fog) into
+// an offscreen buffer at the quality preset's scale and sample count, resolved onto the target;
+// then the camera's lens dirt where that effect is on and the UI on top, at the target's full size.
+// With no camera the target is cleared to black under the UI.
 #include <memory>
 
 #include "platform/engine.h"
@@ -14,11 +15,17 @@ namespace platform::gl {
 
 class MeshPass;
 class UiPass;
+class RenderTarget;
 
 struct FrameStats {
-    int meshes = 0;   ///< shapes drawn
-    int uiQuads = 0;  ///< rectangles, glyphs and lens-dirt smudges drawn
+    int meshes = 0;     ///< shapes drawn
+    int culled = 0;     ///< shapes the camera could not see
+    int shadowCasters = 0;
+    int drawCalls = 0;  ///< of the 3D passes
+    int uiQuads = 0;    ///< rectangles, glyphs and lens-dirt smudges drawn
     bool camera = false;
+    int viewWidth = 0, viewHeight = 0;  ///< pixels of the 3D view before it is scaled onto the screen
+    int samples = 0;                    ///< multisamples of the 3D view
 };
 
 class Renderer {
@@ -30,14 +37,15 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Draws one frame into a `width` x `height` pixel framebuffer.
-    void draw(Engine& engine, int width, int height);
+    /// Draws one frame into `target` (0: the default framebuffer) of `width` x `height` pixels.
+    void draw(Engine& engine, int width, int height, unsigned target = 0);
     const FrameStats& lastFrame() const { return stats_; }
 
 private:
     Renderer();
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<RenderTarget> view_, resolved_;
     FrameStats stats_;
 };
 

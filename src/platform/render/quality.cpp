@@ -8,12 +8,13 @@ namespace platform {
 
 const std::vector<QualityPreset>& QualitySettings::presets() {
     static const std::vector<QualityPreset> list = {
-        {"Very Low", 0, 0.f, 2, 0.3f},
-        {"Low", 0, 0.f, 1, 0.4f},
-        {"Medium", 0, 20.f, 0, 0.7f},
-        {"High", 2, 40.f, 0, 1.0f},
-        {"Very High", 4, 70.f, 0, 1.5f},
-        {"Ultra", 8, 150.f, 0, 2.0f},
+        // name, AA, shadow metres, mip drop, LOD bias, render scale, filtering, shadow map
+        {"Very Low", 0, 0.f, 2, 0.3f, 0.5f, TextureFiltering::Bilinear, 0},
+        {"Low", 0, 0.f, 1, 0.4f, 0.75f, TextureFiltering::Bilinear, 0},
+        {"Medium", 0, 0.f, 0, 0.7f, 1.f, TextureFiltering::Trilinear, 0},
+        {"High", 2, 60.f, 0, 1.0f, 1.f, TextureFiltering::Trilinear, 1024},
+        {"Very High", 4, 90.f, 0, 1.5f, 1.f, TextureFiltering::Anisotropic, 2048},
+        {"Ultra", 8, 150.f, 0, 2.0f, 1.f, TextureFiltering::Anisotropic, 2048},
     };
     return list;
 }

@@ -15,7 +15,9 @@ std::vector<uint8_t> readFramebufferRgb(int width, int height) {
     const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
     std::vector<uint8_t> rgba(w * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     // RGBA is the one format every GL and GLES context reads back.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     std::vector<uint8_t> rgb(w * h * 3);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/gl/render_target.h"
 #include "platform/gl/renderer.h"
 #include "platform/log.h"
 #include "platform/sdl/events.h"
@@ -102,10 +103,19 @@ void Window::endFrame(Engine& engine) {
     impl_->pumpEvents(engine);
 }
 
+gl::Renderer& Window::renderer() { return *impl_->renderer; }
+
 bool Window::screenshot(const std::filesystem::path& png) {
-    impl_->draw(*impl_->engine);
+    // Drawn into a buffer of our own: a hidden or covered window's pixels may not be there to read.
     const Vec2 size = drawableSize();
-    return sdl::writeFramebufferPng(png, static_cast<int>(size.x), static_cast<int>(size.y));
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    gl::RenderTarget picture;
+    if (!picture.ensure(w, h, 0)) return false;
+    impl_->renderer->draw(*impl_->engine, w, h, picture.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer());
+    const bool ok = sdl::writeFramebufferPng(png, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
 }
 
 namespace {

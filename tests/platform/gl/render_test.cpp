@@ -45,7 +45,7 @@ struct Picture {
 // A red box 5 m in front of the camera, a white label in the upper-left corner of the screen.
 const char* kScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 1, -5], "components": [
-    {"type": "Camera", "fields": {"backgroundColor": [0, 0, 1]}}]},
+    {"type": "Camera", "fields": {"backgroundColor": [0, 0, 1], "clearFlags": "SolidColor"}}]},
   {"name": "Box", "position": [0, 1, 0], "components": [
     {"type": "MeshFilter", "fields": {"shape": "Box", "size": [2, 2, 2]}},
     {"type": "MeshRenderer", "fields": {"materials": [{"name": "Paint", "color": [1, 0, 0]}]}}]},

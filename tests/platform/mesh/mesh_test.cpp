@@ -68,6 +68,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UnitMesh,
                                            ShapeCase{MeshShape::Sphere, kBall, 0.02}),
                          [](const auto& info) { return std::string(enumNames(info.param.shape)[static_cast<size_t>(info.param.shape)]); });
 
+TEST(UnitMesh, TexturesRunLeftToRightAndUpEveryFaceSeenFromOutside) {
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Plane, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Wedge}) {
+        const MeshData m = unitMesh(shape, 12);
+        for (const auto& v : m.vertices) {
+            EXPECT_GE(v.uv.x, -1e-5f);
+            EXPECT_LE(v.uv.x, 1 + 1e-5f);
+            EXPECT_GE(v.uv.y, -1e-5f);
+            EXPECT_LE(v.uv.y, 1 + 1e-5f);
+            EXPECT_GT(v.uSpan.length() + v.vSpan.length(), 0.f);
+        }
+    }
+    // Box sides: u grows to the viewer's right (the camera's +X when it looks along +Z at the -Z
+    // face), v grows upwards, and a face spans its own two axes of the box's size.
+    const MeshData box = unitMesh(MeshShape::Box);
+    int checked = 0;
+    for (const auto& v : box.vertices) {
+        if (v.normal.z > 0.9f || v.normal.z < -0.9f || v.normal.x > 0.9f || v.normal.x < -0.9f) {
+            EXPECT_NEAR(v.uv.y, v.position.y + 0.5f, 1e-5f);
+            EXPECT_EQ(v.vSpan, (Vec3{0, 1, 0}));
+        }
+        if (v.normal.z < -0.9f) {
+            EXPECT_NEAR(v.uv.x, v.position.x + 0.5f, 1e-5f);
+            EXPECT_EQ(v.uSpan, (Vec3{1, 0, 0}));
+            ++checked;
+        }
+        if (v.normal.x > 0.9f) EXPECT_EQ(v.uSpan, (Vec3{0, 0, 1}));
+    }
+    EXPECT_EQ(checked, 6);
+}
+
 TEST(UnitMesh, SphereApproachesTheBall) {
     EXPECT_LT(enclosedVolume(unitMesh(MeshShape::Sphere, 24)), kBall);
     EXPECT_LT(std::fabs(enclosedVolume(unitMesh(MeshShape::Sphere, 64)) - kBall),
