@@ -34,7 +34,7 @@ struct WindowOptions {
     std::string title = "busgame";      ///< window caption
     int width = 1280;                   ///< window points
     int height = 720;                   ///< window points
-    bool vsync = true;                  ///< wait for the display's refresh when presenting
+    bool vsync = true;                  ///< wait for the display's refresh when presenting, and pace to it
     bool resizable = true;
     bool hidden = false;                ///< never shown (tests draw and take screenshots unseen)
     /// false: a surface for screenshots only: frames are neither drawn nor presented and the
@@ -53,6 +53,9 @@ public:
     /// Draws the frame, presents it, and hands the events that arrived to the input services.
     void endFrame(Engine& engine) override;
 
+    /// At most `fps` frames a second (30 saves a phone's battery); 0: the display's rate. Frames
+    /// are paced to it whether or not the driver waits for the display when presenting.
+    void setFrameRateCap(int fps);
     /// The framebuffer's size in pixels (larger than the window's points on high-density screens).
     Vec2 drawableSize() const;
     /// The renderer drawing into the window (its last frame's figures for tests and benchmarks).

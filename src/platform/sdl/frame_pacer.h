@@ -1,29 +1,35 @@
 #pragma once
-// Keeps a windowed game at the display's rate where presenting does not wait for it (no vsync
-// from the driver, a virtual display, a minimised window): otherwise the loop would spin as fast as
-// the machine allows. Where presenting does wait, it does nothing.
+// Keeps a windowed game at the display's rate, or at a lower cap the player chose (30 fps saves a
+// phone's battery), whatever the driver does with presents: where presenting waits for the
+// display the wait comes out at nothing; where it does not (no vsync, a virtual display, the
+// software renderer, a minimised window) the loop would otherwise spin as fast as the machine
+// allows and burn its cores.
 namespace platform::sdl {
 
 class FramePacer {
 public:
-    /// `period`: seconds between the display's refreshes.
-    explicit FramePacer(double period) : period_(period > 0 ? period : 1.0 / 60.0) {}
+    /// `displayPeriod`: seconds between the display's refreshes.
+    explicit FramePacer(double displayPeriod) : display_(displayPeriod > 0 ? displayPeriod : 1.0 / 60.0) { setCap(0); }
 
-    /// Call after each present with the steady clock's seconds when the present began and ended.
-    /// Returns how long to wait before starting the next frame.
-    double afterPresent(double presentBegin, double presentEnd);
-    /// Whether the pacer is keeping the rate (presenting was found not to wait for the display).
-    bool pacing() const { return pacing_; }
+    /// At most `fps` frames a second; 0 (or a cap above the display's rate): the display's rate.
+    void setCap(int fps);
+    /// Seconds from one frame's start to the next.
+    double period() const { return period_; }
+
+    /// Call after each present with the steady clock's seconds when it ended. Returns how long to
+    /// wait before starting the next frame. After a slow frame the next starts at once, without
+    /// quick frames to catch up.
+    double afterPresent(double presentEnd);
 
 private:
-    static constexpr int kSample = 30;  ///< presents measured before each decision
+    /// A hair under a period, so that a display a little faster than its nominal rate, whose
+    /// presents already wait, is never made to miss a refresh.
+    static constexpr double kEarly = 0.995;
 
-    double period_;
-    bool pacing_ = false;
-    int samples_ = 0;
-    double sampleStart_ = 0;  ///< end of the first present of the sample
-    double presentTime_ = 0;  ///< summed time spent presenting in the sample
-    double frameStart_ = 0;   ///< when the frame just presented started, while pacing
+    double display_;
+    double period_ = 0;
+    bool started_ = false;
+    double frameStart_ = 0;  ///< when the frame just presented started
 };
 
 }  // namespace platform::sdl

@@ -89,18 +89,19 @@ Window::~Window() = default;
 Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
 
 void Window::endFrame(Engine& engine) {
-    using Clock = std::chrono::steady_clock;
     if (!impl_->present) return;
     impl_->draw(engine);
-    const auto begin = Clock::now();
     SDL_GL_SwapWindow(impl_->window);
     if (impl_->pacer) {
-        const auto end = Clock::now();
-        const auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
-        const double wait = impl_->pacer->afterPresent(seconds(begin), seconds(end));
+        const double end = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        const double wait = impl_->pacer->afterPresent(end);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     impl_->pumpEvents(engine);
+}
+
+void Window::setFrameRateCap(int fps) {
+    if (impl_->pacer) impl_->pacer->setCap(fps);
 }
 
 gl::Renderer& Window::renderer() { return *impl_->renderer; }

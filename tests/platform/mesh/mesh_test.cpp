@@ -93,7 +93,9 @@ TEST(UnitMesh, TexturesRunLeftToRightAndUpEveryFaceSeenFromOutside) {
             EXPECT_EQ(v.uSpan, (Vec3{1, 0, 0}));
             ++checked;
         }
-        if (v.normal.x > 0.9f) EXPECT_EQ(v.uSpan, (Vec3{0, 0, 1}));
+        if (v.normal.x > 0.9f) {
+            EXPECT_EQ(v.uSpan, (Vec3{0, 0, 1}));
+        }
     }
     EXPECT_EQ(checked, 6);
 }

@@ -10,56 +10,74 @@ namespace {
 
 constexpr double kPeriod = 1.0 / 60.0;
 
-/// A game loop on a simulated clock: each frame works `work` seconds, then presents. A present
-/// that waits for the display ends on the next refresh (multiples of the period).
+/// A game loop on a simulated clock: each frame works `work` seconds, then presents for `present`
+/// seconds. A present that waits for the display ends on the next refresh (multiples of the period).
 struct Loop {
     FramePacer pacer{kPeriod};
     double now = 0;
     double lastPresent = 0;
 
     /// Runs one frame; returns the seconds since the previous present ended.
-    double frame(double work, bool displayWaits) {
+    double frame(double work, bool displayWaits, double present = 0.0001) {
         now += work;
-        const double begin = now;
         if (displayWaits) now = std::ceil(now / kPeriod + 1e-9) * kPeriod;
-        else now += 0.0001;
+        else now += present;
         const double interval = now - lastPresent;
         lastPresent = now;
-        now += pacer.afterPresent(begin, now);
+        now += pacer.afterPresent(now);
         return interval;
+    }
+    /// Frames per second over `n` frames.
+    double rate(int n, double work, bool displayWaits, double present = 0.0001) {
+        const double from = lastPresent;
+        for (int i = 0; i < n; ++i) frame(work, displayWaits, present);
+        return n / (lastPresent - from);
     }
 };
 
-TEST(FramePacer, LeavesPresentsThatWaitForTheDisplayAlone) {
+TEST(FramePacer, PresentsThatWaitForTheDisplayGetNoExtraWaitAndMissNoRefresh) {
     Loop loop;
     for (int i = 0; i < 200; ++i) {
-        double before = loop.now;
+        const double before = loop.now;
         loop.frame(0.004, true);
-        EXPECT_NEAR(loop.now, std::ceil((before + 0.004) / kPeriod + 1e-9) * kPeriod, 1e-9) << "no extra wait in frame " << i;
+        EXPECT_NEAR(loop.now, std::ceil((before + 0.004) / kPeriod + 1e-9) * kPeriod, 1e-9) << "frame " << i;
     }
-    EXPECT_FALSE(loop.pacer.pacing());
 }
 
-TEST(FramePacer, KeepsTheDisplaysRateWherePresentsDoNotWait) {
-    Loop loop;
-    for (int i = 0; i < 40; ++i) loop.frame(0.001, false);
-    ASSERT_TRUE(loop.pacer.pacing());
-    for (int i = 0; i < 100; ++i) EXPECT_NEAR(loop.frame(0.001, false), kPeriod, 1e-6);
+TEST(FramePacer, KeepsTheDisplaysRateWhereverPresentsDoNotWait) {
+    // Quick presents (no vsync) and slow ones (the software renderer copying the frame): both at
+    // the display's rate, not as fast as the machine goes.
+    for (double present : {0.0001, 0.006}) {
+        Loop loop;
+        loop.rate(10, 0.001, false, present);
+        EXPECT_NEAR(loop.rate(300, 0.001, false, present), 60.0, 0.5) << "presents of " << present << " s";
+    }
+}
 
-    // After a slow frame the next one starts at once, and the rate goes on from there: no burst of
-    // quick frames to catch up.
+TEST(FramePacer, ASlowFrameIsNotFollowedByABurstOfQuickOnes) {
+    Loop loop;
+    loop.rate(20, 0.001, false);
     loop.frame(0.05, false);
-    EXPECT_EQ(loop.now, loop.lastPresent);
+    EXPECT_EQ(loop.now, loop.lastPresent) << "the next frame starts at once";
     loop.frame(0.001, false);
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(loop.frame(0.001, false), kPeriod, 1e-6);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(loop.frame(0.001, false), kPeriod * 0.995, 1e-6);
 }
 
-TEST(FramePacer, StopsWhenTheDisplayPacesAgain) {
-    Loop loop;
-    for (int i = 0; i < 40; ++i) loop.frame(0.001, false);
-    ASSERT_TRUE(loop.pacer.pacing());
-    for (int i = 0; i < 70; ++i) loop.frame(0.001, true);  // e.g. the window was restored
-    EXPECT_FALSE(loop.pacer.pacing());
+TEST(FramePacer, TheCapLowersTheRateButNeverRaisesItAboveTheDisplays) {
+    struct Case {
+        int cap;
+        double fps;
+    };
+    for (const Case& c : {Case{30, 30}, Case{60, 60}, Case{144, 60}, Case{0, 60}}) {
+        Loop loop;
+        loop.pacer.setCap(c.cap);
+        loop.rate(10, 0.001, false);
+        EXPECT_NEAR(loop.rate(120, 0.001, false), c.fps, c.fps * 0.01) << "cap " << c.cap;
+        // With a display that waits, a 30 fps cap takes every other refresh.
+        if (c.cap == 30) {
+            EXPECT_NEAR(loop.rate(120, 0.001, true), 30.0, 0.5);
+        }
+    }
 }
 
 }  // namespace
