@@ -48,6 +48,14 @@ void glass(Bitmap& img, int x0, int y0, int x1, int y1) {
     }
 }
 
+/// Sets every texel to f(u, v, x, y), u and v from 0 to 1 across the image.
+template <class F>
+void paint(Bitmap& img, F f) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) img.set(x, y, f(static_cast<float>(x) / w, static_cast<float>(y) / h, x, y));
+}
+
 bool inDisc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
 
 }  // namespace
@@ -107,17 +115,14 @@ float tileableNoise(float x, float y, int period, uint32_t seed) {
 
 Bitmap asphaltBitmap(int size, uint32_t seed) {
     Bitmap img(size, size);
-    const float s = static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
-            const float n = 0.6f * tileableNoise(fx * 8, fy * 8, 8, seed) + 0.4f * tileableNoise(fx * 32, fy * 32, 32, seed + 1);
-            float v = 0.17f + 0.08f * n;
-            const float speck = unit(hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 2));
-            if (speck > 0.97f) v += 0.12f;
-            else if (speck < 0.02f) v -= 0.05f;
-            img.set(x, y, rgb(v, v, v * 1.03f));
-        }
+    paint(img, [seed](float fx, float fy, int x, int y) {
+        const float n = 0.6f * tileableNoise(fx * 8, fy * 8, 8, seed) + 0.4f * tileableNoise(fx * 32, fy * 32, 32, seed + 1);
+        float v = 0.17f + 0.08f * n;
+        const float speck = unit(hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 2));
+        if (speck > 0.97f) v += 0.12f;
+        else if (speck < 0.02f) v -= 0.05f;
+        return rgb(v, v, v * 1.03f);
+    });
     // Lines: solid edges, dashed lane lines at a quarter and three quarters of the width (dash on the
     // lower half of the repeat).
     const Color paint = rgb(0.92f, 0.92f, 0.88f);
@@ -131,15 +136,12 @@ Bitmap asphaltBitmap(int size, uint32_t seed) {
 
 Bitmap grassBitmap(int size, uint32_t seed) {
     Bitmap img(size, size);
-    const float s = static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
-            const float patch = tileableNoise(fx * 4, fy * 4, 4, seed);
-            const float blade = tileableNoise(fx * 64, fy * 16, 64, seed + 1);
-            const float k = 0.75f + 0.25f * patch + 0.2f * (blade - 0.5f);
-            img.set(x, y, mix(rgb(0.24f * k, 0.42f * k, 0.14f * k), rgb(0.42f * k, 0.55f * k, 0.20f * k), patch * 0.5f));
-        }
+    paint(img, [seed](float fx, float fy, int, int) {
+        const float patch = tileableNoise(fx * 4, fy * 4, 4, seed);
+        const float blade = tileableNoise(fx * 64, fy * 16, 64, seed + 1);
+        const float k = 0.75f + 0.25f * patch + 0.2f * (blade - 0.5f);
+        return mix(rgb(0.24f * k, 0.42f * k, 0.14f * k), rgb(0.42f * k, 0.55f * k, 0.20f * k), patch * 0.5f);
+    });
     return img;
 }
 

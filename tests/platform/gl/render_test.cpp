@@ -8,6 +8,7 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/sdl/test_window.h"
+#include "render_fixture.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -54,18 +55,7 @@ const char* kScene = R"({"objects": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [4, -44], "offsetMax": [76, -4]}},
       {"type": "Text", "fields": {"text": "HI", "fontSize": 30, "color": [1, 1, 1]}}]}]}]})";
 
-class Render : public ::testing::Test {
-protected:
-    void SetUp() override {
-        registerMeshTypes();
-        registerCameraTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        png = std::filesystem::temp_directory_path() / ("busgame_render_" + std::to_string(::getpid()) + ".png");
-    }
-    void TearDown() override { std::filesystem::remove(png); }
-    std::filesystem::path png;
-};
+using Render = RenderFixture;
 
 TEST_F(Render, ShowsTheBoxThroughTheCameraAndTheTextOnTop) {
     Engine engine;

@@ -12,6 +12,7 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/sdl/test_window.h"
+#include "render_fixture.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -40,21 +41,12 @@ int darker(const Shot& a, const Shot& b, int by) {
     return n;
 }
 
-class World : public ::testing::Test {
+class World : public RenderFixture {
 protected:
-    void SetUp() override {
-        registerMeshTypes();
-        registerCameraTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        png = std::filesystem::temp_directory_path() / ("busgame_world_" + std::to_string(::getpid()) + ".png");
-    }
-    void TearDown() override { std::filesystem::remove(png); }
     Shot take(Window& window) {
         EXPECT_TRUE(window.screenshot(png));
         return Shot(png);
     }
-    std::filesystem::path png;
 };
 
 // A white floor and a tall box on it, seen from above and behind; the sun throws the box's
