@@ -97,13 +97,17 @@ def body_parts(b, paint, trim):
     parts = [
         sk.obj('Body', sk.shape('Box', (W, body_h, L), paint, 'paint'), position=(0, body_y, 0)),
         sk.obj('Roof', sk.shape('Box', (W - 0.2, 0.35, L - 0.6), trim, 'roof'), position=(0, H - 0.175, 0)),
-        sk.obj('Windows', sk.shape('Box', (W + 0.04, 0.9, L - 1.2), '#26343f', 'glass'),
-               position=(0, body_y + body_h * 0.2, 0.1)),
+        sk.obj('Windows', glass_band((W + 0.04, 0.9, L - 1.2)), position=(0, body_y + body_h * 0.2, 0.1)),
+        sk.obj('RearWindow', sk.shape('Box', (W - 0.4, 0.8, 0.06), '#26343f', 'glass'),
+               position=(0, body_y + body_h * 0.2, -L / 2.0 - 0.02)),
         sk.obj('Windscreen', sk.shape('Box', (W - 0.3, body_h * 0.55, 0.06), '#26343f', 'glass'),
                position=(0, body_y + body_h * 0.12, L / 2.0 + 0.02)),
         sk.obj('Stripe', sk.shape('Box', (W + 0.03, 0.25, L - 0.4), trim, 'trim'), position=(0, body_y - body_h * 0.25, 0)),
         sk.obj('Bumper', sk.shape('Box', (W, 0.35, 0.2), '#202020', 'rubber'), position=(0, GROUND_CLEARANCE + 0.2, L / 2.0 + 0.1)),
+        sk.obj('RearBumper', sk.shape('Box', (W, 0.35, 0.2), '#202020', 'rubber'),
+               position=(0, GROUND_CLEARANCE + 0.2, -L / 2.0 - 0.1)),
     ]
+    parts += lights(b, body_y - body_h * 0.32)
     # Doors on the right side (the kerb side), the first by the driver.
     doors = []
     door_w = 1.1
@@ -115,14 +119,41 @@ def body_parts(b, paint, trim):
     return parts, doors
 
 
+def glass_band(size):
+    """The side windows: panes between pillars (the game's "bus_windows" texture, a pane every 1.4 m)."""
+    mf = {'shape': 'Box', 'size': sk.vec(*size)}
+    mr = {'materials': [sk.material('glass', '#ffffff', 'bus_windows')]}
+    return [sk.comp('MeshFilter', mf), sk.comp('MeshRenderer', mr)]
+
+
+def lights(b, y):
+    """Headlights and indicators at the front, tail lights at the back, at height `y`."""
+    L, W = b['length'], b['width']
+    out = []
+    for side, tag in ((1, 'Right'), (-1, 'Left')):
+        x = side * (W / 2.0 - 0.3)
+        out.append(sk.obj('Headlight' + tag, sk.shape('Box', (0.45, 0.22, 0.06), '#fff6d8', 'headlight'),
+                          position=(x, y, L / 2.0 + 0.02)))
+        out.append(sk.obj('Indicator' + tag, sk.shape('Box', (0.14, 0.12, 0.06), '#ff9a1a', 'indicator'),
+                          position=(side * (W / 2.0 - 0.08), y, L / 2.0 + 0.02)))
+        out.append(sk.obj('TailLight' + tag, sk.shape('Box', (0.3, 0.35, 0.06), '#c81414', 'tail light'),
+                          position=(x, y + 0.1, -L / 2.0 - 0.02)))
+    return out
+
+
 def wheels_look(b):
-    """One object per wheel, placed by the controller each frame; the tyre inside lies on the axle."""
+    """One object per wheel, placed by the controller each frame; the tyre inside lies on the axle,
+    its hub (spokes on both faces, a little proud of the tyre) turns with it."""
     front, rear, x = wheel_layout(b)
     out = []
     for name, is_front, side in WHEELS:
         tyre = sk.obj('Tyre', sk.shape('Cylinder', (2 * WHEEL_RADIUS, WHEEL_WIDTH, 2 * WHEEL_RADIUS), '#151515', 'tyre'),
                       rotation=(0, 0, 90))
-        out.append(sk.obj(name, children=[tyre], position=(side * x, WHEEL_RADIUS, front if is_front else rear)))
+        hub = sk.obj('Hub', [sk.comp('MeshFilter', {'shape': 'Cylinder',
+                                                     'size': sk.vec(1.9 * WHEEL_RADIUS, WHEEL_WIDTH + 0.02, 1.9 * WHEEL_RADIUS)}),
+                             sk.comp('MeshRenderer', {'materials': [sk.material('hub', '#ffffff', 'wheel_hub')]})],
+                     rotation=(0, 0, 90))
+        out.append(sk.obj(name, children=[tyre, hub], position=(side * x, WHEEL_RADIUS, front if is_front else rear)))
     return sk.obj('Wheels', children=out)
 
 
@@ -146,7 +177,9 @@ def paint_list(table, b):
     palette = [c for c in table['colours'] if c.lower() != b['paint'].lower()]
     colours = [sk.material('%s paint 0' % b['name'], b['paint'])]
     colours += [sk.material('%s paint %d' % (b['name'], i + 1), c) for i, c in enumerate(palette)]
-    textures = [sk.material('%s %s' % (b['name'], t), tint, 'bus_%s' % t) for t, tint in table['textures']]
+    # A tint of "paint" or "trim" is the bus's own colour: every bus wears its liveries its own way.
+    own = {'paint': b['paint'], 'trim': b['trim']}
+    textures = [sk.material('%s %s' % (b['name'], t), own.get(tint, tint), 'bus_%s' % t) for t, tint in table['textures']]
     return colours, textures
 
 

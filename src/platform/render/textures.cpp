@@ -248,6 +248,30 @@ Bitmap stopSignBitmap(int size) {
     return img;
 }
 
+Bitmap busWindowsBitmap(int size) {
+    Bitmap img(size, size, rgb(0.08f, 0.09f, 0.10f));
+    const int pillar = std::max(1, size / 10), sill = std::max(1, size / 12);
+    glass(img, pillar / 2, sill, size - pillar / 2, size - sill);
+    return img;
+}
+
+Bitmap wheelHubBitmap(int size) {
+    Bitmap img(size, size, rgb(0.06f, 0.06f, 0.06f));
+    const float c = static_cast<float>(size) / 2.f, r = c * 0.92f;
+    paint(img, [&](float, float, int x, int y) {
+        const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+        const float d = std::sqrt(dx * dx + dy * dy) / r;
+        if (d > 1.f) return rgb(0.06f, 0.06f, 0.06f);  // the tyre's flank
+        if (d > 0.82f) return rgb(0.72f, 0.73f, 0.75f);  // the rim
+        if (d < 0.16f) return rgb(0.45f, 0.46f, 0.48f);  // the nut
+        // Five spokes between dark gaps.
+        const float a = std::atan2(dy, dx) * 5.f / (2.f * kPi);
+        const float f = a - std::floor(a);
+        return f < 0.35f ? rgb(0.80f, 0.81f, 0.83f) : rgb(0.12f, 0.12f, 0.13f);
+    });
+    return img;
+}
+
 Bitmap liveryBitmap(int size, Livery style) {
     Bitmap img(size, size, rgb(0.96f, 0.96f, 0.96f));
     const float s = static_cast<float>(size);
@@ -289,7 +313,7 @@ Bitmap liveryBitmap(int size, Livery style) {
 
 const std::vector<std::string_view>& generatedTextureNames() {
     static const std::vector<std::string_view> names = {"asphalt", "grass", "paving", "kerb", "facade", "shelter", "stop_sign",
-                                                        "bus_stripes", "bus_flames", "bus_city"};
+                                                        "bus_stripes", "bus_flames", "bus_city", "bus_windows", "wheel_hub"};
     return names;
 }
 
@@ -306,6 +330,8 @@ std::optional<GeneratedTexture> generatedTexture(std::string_view name) {
     if (name == "bus_stripes") return GeneratedTexture{liveryBitmap(256, Livery::Stripes), {}};
     if (name == "bus_flames") return GeneratedTexture{liveryBitmap(256, Livery::Flames), {}};
     if (name == "bus_city") return GeneratedTexture{liveryBitmap(256, Livery::City), {}};
+    if (name == "bus_windows") return GeneratedTexture{busWindowsBitmap(64), {1.4f, 0}};
+    if (name == "wheel_hub") return GeneratedTexture{wheelHubBitmap(128), {}};
     return std::nullopt;
 }
 

@@ -67,6 +67,12 @@ Bitmap shelterBitmap(int size);
 /// The bus stop sign: a yellow disc with a green rim and a bus pictogram, on white.
 Bitmap stopSignBitmap(int size);
 
+/// A bus's window band: glass panes between dark pillars, one pane to a repeat.
+Bitmap busWindowsBitmap(int size);
+/// A wheel's hub seen face-on: a grey rim, five spokes and the nut in the middle, on dark rubber
+/// at the edge, so a turning wheel is seen to turn.
+Bitmap wheelHubBitmap(int size);
+
 enum class Livery { Stripes, Flames, City };
 /// A bus livery, stretched over a body face: near-white ground with the style's shapes.
 Bitmap liveryBitmap(int size, Livery style);

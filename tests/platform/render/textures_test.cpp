@@ -86,6 +86,17 @@ TEST(Textures, LiveriesDifferFromEachOtherAndLeaveTheTopOfTheBodyLight) {
     EXPECT_GT(std::fabs(luminance(stripes.mean(0, 0, 128, 64)) - luminance(flames.mean(0, 0, 128, 64))), 0.05f);
 }
 
+TEST(Textures, AHubLooksDifferentWhenTurnedSoThatAWheelIsSeenToTurn) {
+    const Bitmap h = wheelHubBitmap(128);
+    const auto at = [&](float degrees, float radius) {
+        const float a = degrees * kDeg2Rad;
+        return luminance(h.at(64 + static_cast<int>(radius * std::cos(a)), 64 + static_cast<int>(radius * std::sin(a))));
+    };
+    EXPECT_GT(std::fabs(at(10, 35) - at(46, 35)), 0.4f) << "a spoke, then a gap a fifth of a turn later";
+    EXPECT_NEAR(at(10, 35), at(10 + 72, 35), 0.05f) << "five spokes";
+    EXPECT_LT(luminance(h.at(1, 1)), 0.1f) << "rubber round the rim";
+}
+
 TEST(Textures, NoiseIsSmoothAndRepeatsOverItsPeriod) {
     for (float x : {0.f, 0.3f, 2.7f})
         for (float y : {0.f, 1.5f}) {
