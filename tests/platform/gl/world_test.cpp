@@ -132,6 +132,23 @@ TEST_F(World, QualityPresetsScaleTheViewAndMultisampleIt) {
     EXPECT_GT(low.luminance(5, 5), 60);
 }
 
+TEST_F(World, LensDirtSmudgesTheSkyAtQualityFiveOnly) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [
+        {"name": "Camera", "rotation": [-30, 0, 0], "components": [{"type": "Camera"}, {"type": "LensDirtEffect"}]}]})"), "Sky"));
+    LensDirtEffect* dirt = engine.find("Camera")->getComponent<LensDirtEffect>();
+    // As the quality setting does it: on at 5, off below.
+    qualitySettings().setLevel(4);
+    dirt->setOn(false);
+    const Shot clean = take(*window);
+    qualitySettings().setLevel(5);
+    dirt->setOn(true);
+    const Shot dirty = take(*window);
+    EXPECT_GT(darker(clean, dirty, 4), 500) << "light smudges over the sky";
+    EXPECT_EQ(darker(dirty, clean, 4), 0);
+}
+
 TEST(Culling, FrustumKeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
     registerCameraTypes();
     Engine engine;
