@@ -53,6 +53,9 @@ void LevelLoader::reflect(platform::Reflect<LevelLoader>& r) {
 void LevelLoader::start() {
     if (platform::Image* bar = loadingBar.get()) bar->fillAmount = 0.f;
     platform::Time::setTimeScale(1.f);
+    // What Resume and the continue video give back until a control sets it: the volume the level
+    // came in with (a level started muted stays muted).
+    firstVolume = platform::AudioListener::volume();
     Database& db = Database::Instance();
     db.QualityLevel(db.QualityLevel());
 }
@@ -147,7 +150,12 @@ void LevelLoader::ResumeGameVideo(platform::GameObject* go) {
         if (!loader) return;
         platform::Time::setTimeScale(1.f);
         platform::AudioListener::setVolume(loader->firstVolume);
-        if (StartPointScript* sps = loader->Sps.get()) sps->GameVideoCallBack();
+        if (StartPointScript* sps = loader->Sps.get()) {
+            // Lives alone would leave a level whose time is up without a running limit: there the
+            // video gives time back as the other ways to go on do.
+            if (sps->timeRanOut()) sps->ResetGame();
+            else sps->GameVideoCallBack();
+        }
         if (platform::GameObject* g = hide.get()) g->setActive(false);
     });
 }

@@ -38,7 +38,9 @@ public:
     std::shared_ptr<platform::SceneLoadOperation> sceneLoadingOperation;  ///< the load started last
 
 private:
-    float firstVolume = 0.f;  ///< 0..1, volume Resume restores; set by Pause, Mute, Unmute, Restart
+    /// 0..1, the volume Resume and the continue video restore: the volume in force when the
+    /// component starts, then set by Pause, Mute, Unmute, Restart.
+    float firstVolume = 0.f;
 
 public:
     platform::Handle<StartPointScript> Sps;  ///< the scene's mission controller, found by ResumeGameVideo
@@ -63,7 +65,8 @@ public:
     void KeFu();
     void YinSi();
     /// Continue after losing: a rewarded video; once the host reports it watched, the game runs
-    /// again with the lives refilled and `go` (the lose screen) hidden.
+    /// again with the lives refilled (and, where the time has run out, 30 s more) and `go` (the
+    /// lose screen) hidden.
     void ResumeGameVideo(platform::GameObject* go);
 
     static void reflect(platform::Reflect<LevelLoader>& r);

@@ -132,6 +132,8 @@ void StartPointScript::UpdateLifes() {
 }
 
 void StartPointScript::collide() {
+    // A bus that keeps rolling into things behind a result panel costs nothing more.
+    if (outcome != Outcome::playing) return;
     if (lastCollide + kCollideGrace > now()) return;
     lastCollide = now();
     life = life - 1;
@@ -140,6 +142,7 @@ void StartPointScript::collide() {
 }
 
 void StartPointScript::GameVideoCallBack() {
+    continueAfterLoss();
     life = lifemax;
     UpdateLifes();
 }
@@ -152,12 +155,18 @@ void StartPointScript::StartEngine() {
 
 float StartPointScript::getRemainingTime() const { return endingTime - now(); }
 
+bool StartPointScript::timeRanOut() const { return endingTime != 0.f && getRemainingTime() <= 0.f; }
+
 void StartPointScript::TimeOut() {
+    if (outcome == Outcome::won) return;  // the chain ends with the level
     float remaining = endingTime - now();
     if (remaining > 0.f) {
         invoke("TimeOut", remaining);  // the limit was extended since this check was scheduled
         return;
     }
+    // Already lost (a crash): the panels stay as they are. The chain ends here; extra time given to
+    // go on starts a new one.
+    if (outcome == Outcome::lost) return;
     platform::log(kTag, "Suren bitti yavrum  ");
     loseFor(Reason::timesup);
 }
@@ -165,6 +174,7 @@ void StartPointScript::TimeOut() {
 void StartPointScript::GiveExtraTime() {
     platform::Time::setTimeScale(1.f);
     setActive(loseScreen, false);
+    continueAfterLoss();
     if (endingTime == 0.f) return;  // no limit in this level: nothing to extend, nothing to time out
     endingTime = endingTime + kExtraTime;
     // A pending check re-schedules itself against the new ending time; a second chain would only
@@ -194,6 +204,8 @@ void StartPointScript::activateStop(int index) {
 void StartPointScript::ActivateFirstBusStop() { activateStop(busStopIndex); }
 
 void StartPointScript::NextStop(BusStopScript& stop, BusStopAreaScript& area) {
+    // Behind a result panel the bus may still be driven into a stop: that wins or pays nothing.
+    if (outcome != Outcome::playing) return;
     if (stop.id != busStopIndex) return;
     int n = static_cast<int>(busStops.size());
 
@@ -248,6 +260,8 @@ void StartPointScript::showText(GameObject* holder, const std::string& text) {
 }
 
 void StartPointScript::Win() {
+    if (outcome == Outcome::won) return;
+    outcome = Outcome::won;
     if (GameObject* b = bus.get()) mission::setVehicleInputControl(*b, false);
     setBusSensorMute(true);
 
@@ -275,6 +289,10 @@ void StartPointScript::Win() {
 void StartPointScript::Lose() { loseFor(Reason::lose); }
 
 void StartPointScript::loseFor(Reason why) {
+    // A level lost once is not lost again over its own panel (no second interstitial, no change of
+    // panel), and a won level stays won.
+    if (outcome != Outcome::playing) return;
+    outcome = Outcome::lost;
     // Each loss sets its own reason, so a later loss of another kind never shows the old panels.
     reason = why;
     if (GameObject* b = bus.get()) {
@@ -294,13 +312,19 @@ void StartPointScript::loseFor(Reason why) {
 }
 
 void StartPointScript::SkipLevel() {
+    if (outcome == Outcome::won) return;
     platform::log(kTag, "### Level Skipping ###");
     setActive(loseScreen, false);
     skipping = true;
     Win();
 }
 
+void StartPointScript::continueAfterLoss() {
+    if (outcome == Outcome::lost) outcome = Outcome::playing;
+}
+
 void StartPointScript::ResetGame() {
+    continueAfterLoss();
     setActive(loseScreen, false);
     setBusSensorMute(false);
     if (AdsSystem* ads = AdsSystem::Instance.get()) ads->Hide("banner");

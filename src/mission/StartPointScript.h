@@ -55,26 +55,43 @@ public:
     void start() override;
     void update() override;
 
+    /// The level has a time limit and it has run out (also while the level is lost on it).
+    bool timeRanOut() const;
+
     void UpdateLifes();
     void StartEngine();
-    /// A collision of the bus: costs a life, at most one per 2 s of game time.
+    /// A collision of the bus: costs a life, at most one per 2 s of game time; nothing once the
+    /// level is won or while it is lost.
     void collide();
-    /// Ends the level as lost (a collision-type loss: the `lose` panels).
+    /// Ends the level as lost (a collision-type loss: the `lose` panels). A level that is already
+    /// lost or won stays as it is.
     void Lose();
+    /// Continue after a loss: the lives are refilled.
     void GameVideoCallBack();
     float getRemainingTime() const;
+    /// The time-limit check. It re-schedules itself while the limit lies ahead; once the level is
+    /// won it does nothing, and while the level is lost it does not lose it again.
     void TimeOut();
     void ActivateFirstBusStop();
-    /// A stop reports a correct stop: advances the mission when it is the current one.
+    /// A stop reports a correct stop: advances the mission when it is the current one and the
+    /// level is being played (not won, not lost).
     void NextStop(BusStopScript& stop, BusStopAreaScript& area);
     void Win();
     void SkipLevel();
+    /// Continue after a loss: lives refilled and, in a timed level, 30 s more.
     void ResetGame();
+    /// 30 s more; it also lets a lost level go on (the lose panel is hidden and the game runs).
     void GiveExtraTime();
 
     static void reflect(platform::Reflect<StartPointScript>& r);
 
 private:
+    /// How the level stands. A lost level can go on again (ResetGame, GameVideoCallBack,
+    /// GiveExtraTime, or SkipLevel to a win); a won level stays won.
+    enum class Outcome { playing, won, lost };
+    Outcome outcome = Outcome::playing;
+
+    void continueAfterLoss();
     void spawnBus();
     void handBusToVehicleKit();
     void loseFor(Reason why);

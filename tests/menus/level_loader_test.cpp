@@ -109,11 +109,11 @@ TEST_F(LevelLoaderTest, PauseResumeMuteAndUnmuteKeepTheVolumeToRestore) {
         {"mute pause resume", {&LevelLoader::Mute, &LevelLoader::Pause, &LevelLoader::Resume}, 0.f, 1.f},
         {"mute unmute pause resume", {&LevelLoader::Mute, &LevelLoader::Unmute, &LevelLoader::Pause, &LevelLoader::Resume}, 1.f, 1.f},
         {"pause unmute", {&LevelLoader::Pause, &LevelLoader::Unmute}, 1.f, 0.f},
-        {"resume first: nothing to restore yet", {&LevelLoader::Resume}, 0.f, 1.f},
+        {"resume first: the volume the level came in with", {&LevelLoader::Resume}, 0.6f, 1.f},
     };
     for (const Case& c : cases) {
-        play(levelScene());
         platform::AudioListener::setVolume(0.6f);
+        play(levelScene());
         for (auto step : c.steps) (loader().*step)();
         EXPECT_FLOAT_EQ(platform::AudioListener::volume(), c.volume) << c.name;
         EXPECT_EQ(platform::Time::timeScale(), c.timeScale) << c.name;
@@ -187,6 +187,44 @@ TEST_F(LevelLoaderTest, TheContinueVideoRunsTheLevelAgainOnlyOnceWatched) {
     EXPECT_EQ(sps.life, sps.lifemax);
     EXPECT_EQ(sps.lifemax, 3 * Database::Instance().LifeRate());
     EXPECT_FALSE(active("Canvas/Lose"));
+}
+
+// The continue video gives back the volume the level was played at and, where the time is up, the
+// extra time as well: a level whose time ran out must have a running limit again.
+TEST_F(LevelLoaderTest, TheContinueVideoRestoresTheVolumeAndTimeWhereTheTimeIsUp) {
+    struct Case {
+        const char* name;
+        float volume;       ///< in force when the level starts
+        bool crash;         ///< lost by a collision (else by the time running out)
+        float waitOnPanel;  ///< s on the lose panel before the video is reported
+        bool extraTime;     ///< the video also gave 30 s
+    } cases[] = {
+        {"crash", 0.7f, true, 1.f, false},
+        {"crash in a level started muted", 0.f, true, 1.f, false},
+        {"time up", 0.7f, false, 1.f, true},
+        {"crash, then the time ran out on the panel", 0.7f, true, 8.f, true},
+    };
+    for (const Case& c : cases) {
+        platform::AudioListener::setVolume(c.volume);
+        Json scene = levelScene();
+        scene[2]["components"][0]["fields"] = {{"SpawnBus", false}, {"life", 1}, {"time", 5}};
+        play(scene);
+        auto& sps = *engine.findObjectOfType<StartPointScript>();
+        engine.runSeconds(c.crash ? 2.5f : 5.5f);
+        if (c.crash) sps.collide();
+        ASSERT_TRUE(logs.has("kaybettin")) << c.name;
+        engine.runSeconds(c.waitOnPanel);
+        const float ending = sps.endingTime;
+        loader().ResumeGameVideo(engine.findPath("Canvas/Lose"));
+        hostMessage("GameVideoCallBack");
+        EXPECT_FLOAT_EQ(platform::AudioListener::volume(), c.volume) << c.name;
+        EXPECT_EQ(sps.life, 1) << c.name;
+        EXPECT_FLOAT_EQ(sps.endingTime, ending + (c.extraTime ? 30.f : 0.f)) << c.name;
+        const size_t losses = logs.count("kaybettin");
+        engine.runSeconds(c.extraTime ? 30.5f : 5.f);
+        EXPECT_EQ(logs.count("kaybettin"), losses + 1) << c.name << ": the level times out again";
+        logs.clear();
+    }
 }
 
 TEST_F(LevelLoaderTest, AContinueVideoReportedAfterTheLevelIsGoneChangesNothing) {

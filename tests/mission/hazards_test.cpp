@@ -229,6 +229,7 @@ TEST_F(Forbidden, EveryNewContactLosesAgain) {
     for (size_t contact = 1; contact <= 3; ++contact) {
         bump();
         EXPECT_EQ(logs.count("kaybettin"), contact);
+        sp().GameVideoCallBack();  // the player goes on; a lost level is not lost again meanwhile
     }
 }
 

@@ -184,6 +184,96 @@ TEST_F(StartPoint, WithoutATimeLimitTheLevelNeverTimesOutAndResetGameAddsNoTime)
     EXPECT_FALSE(active("Canvas/Lose"));
 }
 
+// Once a level is won or lost, nothing that still happens behind its panel changes the outcome:
+// not the pending time-limit check, not a collision, not a forbidden obstacle, not a stop reached.
+enum class Ending { won, crashed, timedOut };
+inline std::ostream& operator<<(std::ostream& os, Ending e) {
+    return os << (e == Ending::won ? "won" : e == Ending::crashed ? "crashed" : "timed out");
+}
+class EndedLevel : public StartPoint, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndedLevel, StaysAsItEndedWhateverHappensBehindItsPanel) {
+    engine.store().setString("LoadingLevel", "12");  // a win opens "13" and asks for the interstitial
+    load({.life = 1, .time = 10.f, .stops = 1});
+    engine.runSeconds(2.5f);
+    switch (GetParam()) {
+    case Ending::won: reach(0); break;
+    case Ending::crashed: sp().collide(); break;
+    case Ending::timedOut: engine.runSeconds(8.f); break;
+    }
+    struct Snapshot {
+        size_t lost, won, timeUp;
+        int interstitials, gold;
+        bool win, lose, crashPanel, timeUpPanel;
+        std::string lives;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto snapshot = [&] {
+        return Snapshot{logs.count("kaybettin"), logs.count("kazandın"), logs.count("Suren bitti yavrum  "),
+                        calls("OnPanelCha"), Database::Instance().Gold(), active("Canvas/Win"), active("Canvas/Lose"),
+                        active("Canvas/Lose/Crash/Message"), active("Canvas/Lose/TimesUp/Message"), textOf("Canvas/Lifes")};
+    };
+    const Snapshot ended = snapshot();
+    EXPECT_EQ(ended.interstitials, 1);
+    EXPECT_EQ(ended.win, GetParam() == Ending::won);
+
+    engine.runSeconds(2.5f);
+    obj("Bus").getComponent<LifeScript>()->collide();  // the bus rolls into something
+    sp().Lose();                                         // ... or into a forbidden obstacle
+    reach(0);                                            // ... or into the stop
+    engine.runSeconds(10.f);                             // and the player waits past the limit
+    EXPECT_TRUE(snapshot() == ended);
+    EXPECT_EQ(sp().life, GetParam() == Ending::crashed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndedLevel, ::testing::Values(Ending::won, Ending::crashed, Ending::timedOut));
+
+// Every way to go on after a loss makes the level losable again.
+TEST_F(StartPoint, GoingOnAfterALossMakesCollisionsCountAgain) {
+    struct Case {
+        const char* name;
+        void (StartPointScript::*goOn)();
+    } cases[] = {{"ResetGame", &StartPointScript::ResetGame},
+                 {"GameVideoCallBack", &StartPointScript::GameVideoCallBack},
+                 {"GiveExtraTime", &StartPointScript::GiveExtraTime}};
+    for (const Case& c : cases) {
+        logs.clear();
+        load({.life = 2, .time = 100.f});
+        engine.runSeconds(2.5f);
+        sp().collide();
+        engine.runSeconds(2.5f);
+        sp().collide();
+        ASSERT_EQ(logs.count("kaybettin"), 1u) << c.name;
+        (sp().*c.goOn)();
+        engine.runSeconds(2.5f);
+        sp().collide();
+        if (sp().life > 0) {  // GiveExtraTime alone refills nothing: the next collision loses
+            engine.runSeconds(2.5f);
+            sp().collide();
+        }
+        EXPECT_EQ(logs.count("kaybettin"), 2u) << c.name;
+        EXPECT_TRUE(active("Canvas/Lose")) << c.name;
+    }
+}
+
+TEST_F(StartPoint, ALimitPassedWhileLostByACrashEndsTheLevelOnTimeAfterResetGame) {
+    load({.life = 1, .time = 10.f});
+    engine.runSeconds(2.5f);
+    sp().collide();
+    engine.runSeconds(10.f);  // the limit passes on the crash panel
+    EXPECT_FALSE(logs.has("Suren bitti yavrum  "));
+    EXPECT_TRUE(active("Canvas/Lose/Crash/Message"));
+    sp().ResetGame();
+    EXPECT_EQ(textOf("Canvas/Lifes"), "0/1");
+    engine.runSeconds(29.8f);
+    EXPECT_EQ(logs.count("kaybettin"), 1u);
+    engine.runSeconds(0.4f);
+    EXPECT_EQ(logs.count("Suren bitti yavrum  "), 1u);
+    EXPECT_EQ(logs.count("kaybettin"), 2u);
+    EXPECT_TRUE(active("Canvas/Lose/TimesUp/Message"));
+    EXPECT_EQ(calls("OnPanelCha"), 2);
+}
+
 TEST_F(StartPoint, LevelWithoutLivesOrDisplayStillRefillsAndCollisionsCostNothing) {
     Json scene = levelScene({});
     scene["objects"][0]["components"][1]["fields"].erase("lifetext");
