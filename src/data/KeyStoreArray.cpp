@@ -15,16 +15,13 @@ std::string elementKey(std::string_view name, int i) { return std::string(name) 
 int readableCount(const platform::Store& store, std::string_view name) {
     const int n = store.getInt(countKey(name));
     if (n >= 0 && n <= KeyStoreArray::kMaxCount) return n;
-    if (n < 0) {
-        platform::logWarning("KeyStoreArray", countKey(name) + " holds " + std::to_string(n) + "; reading " +
-                                                  std::string(name) + " as empty");
-        return 0;
-    }
+    // A damaged count: the elements actually stored are read, so that the next write of the array
+    // keeps them and repairs the count instead of overwriting element 0.
     int present = 0;
     while (present < KeyStoreArray::kMaxCount && store.hasKey(elementKey(name, present))) ++present;
-    platform::logWarning("KeyStoreArray", countKey(name) + " holds " + std::to_string(n) + ", more than " +
-                                              std::to_string(KeyStoreArray::kMaxCount) + "; reading the " +
-                                              std::to_string(present) + " elements stored");
+    platform::logWarning("KeyStoreArray", countKey(name) + " holds " + std::to_string(n) +
+                                              (n < 0 ? "" : ", more than " + std::to_string(KeyStoreArray::kMaxCount)) +
+                                              "; reading the " + std::to_string(present) + " elements stored");
     return present;
 }
 

@@ -7,11 +7,11 @@
 // never leaves a count without its elements. Elements of an older, longer array beyond the new count
 // stay in the store and are never read again.
 //
-// A read takes the stored count, with two guards against a damaged save: a count below 0 reads as
-// an empty array, and a count above kMaxCount (no real array comes near it) is not believed: the
-// read takes the elements actually stored from N + "_0" upward, at most kMaxCount of them. Both log
-// one line under the tag "KeyStoreArray". A missing element reads as the store's default
-// (0, 0.0, "").
+// A read takes the stored count, with a guard against a damaged save: a count below 0 or above
+// kMaxCount (no real array comes near it) is not believed, and the read takes the elements actually
+// stored from N + "_0" upward, at most kMaxCount of them, logging one line under the tag
+// "KeyStoreArray". The next write then stores them with a sound count. A missing element reads as
+// the store's default (0, 0.0, "").
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "localisation/Dil.h"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -90,9 +89,9 @@ void Dil::UpdateTexts() {
         platform::logWarning(kTag, "HATA:no \"font_size\" row in table \"" + csvFile + "\"");
     } else {
         const std::string& value = it->second;
-        int percent = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
-        if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
+        const std::optional<int> parsed = localisation::parseFontSizePercent(value);
+        const int percent = parsed.value_or(0);
+        if (!parsed) {
             platform::logWarning(kTag, "HATA:font_size \"" + value + "\" of language " + std::to_string(langId) +
                                     " is not a whole number");
         } else if (percent <= 0) {

@@ -1,6 +1,7 @@
 #include "localisation/lang_table.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace localisation {
 
@@ -20,6 +21,8 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 }  // namespace
 
 std::vector<LangRow> parseLangTable(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // editors on Windows save one
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::vector<LangRow> rows;
     size_t columns = 0;
     int lineNumber = 0;  // non-empty lines, the first being 1
@@ -45,8 +48,30 @@ std::vector<LangRow> parseLangTable(std::string_view text) {
     return rows;
 }
 
+size_t characterCount(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;  // 10xxxxxx continues a character
+    }));
+}
+
 void sortByKeyLength(std::vector<LangRow>& rows) {
-    std::sort(rows.begin(), rows.end(), [](const LangRow& a, const LangRow& b) { return a[0].size() > b[0].size(); });
+    std::vector<std::pair<size_t, LangRow>> keyed;
+    keyed.reserve(rows.size());
+    for (LangRow& row : rows) keyed.emplace_back(characterCount(row[0]), std::move(row));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].second);
+}
+
+std::optional<int> parseFontSizePercent(std::string_view entry) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    while (!entry.empty() && blank(entry.front())) entry.remove_prefix(1);
+    while (!entry.empty() && blank(entry.back())) entry.remove_suffix(1);
+    // from_chars takes a minus sign but no plus sign.
+    if (entry.size() > 1 && entry.front() == '+' && entry[1] != '-') entry.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    if (entry.empty() || ec != std::errc() || end != entry.data() + entry.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace localisation

@@ -2,6 +2,7 @@
 // The language table's text format: one row per source text, one "@"-separated column per
 // language, lines ended by carriage return, line feed or both. Column 0 is the key (the text as
 // written in the scenes); column i is its wording in language i.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,14 +19,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The rows of `text` in file order. Every carriage return and every line feed ends a line; empty
-/// lines are skipped; fields are split at every "@" with no quoting, escaping or trimming. The
+/// The rows of `text` in file order. A UTF-8 byte-order mark at the very start is not part of the
+/// first key. Every carriage return and every line feed ends a line; empty lines are skipped; fields are split at every "@" with no quoting, escaping or trimming. The
 /// first non-empty line fixes the column count and is a row like the others. Throws
 /// LangTableError on a malformed line (the message counts non-empty lines from 1).
 std::vector<LangRow> parseLangTable(std::string_view text);
 
-/// Longest key first, so that a text holding a long key and a shorter one inside it is matched by
-/// the long one. Rows whose keys have the same length keep no particular order.
+/// Longest key first, counted in characters (UTF-8 code points, not bytes), so that a text holding a
+/// long key and a shorter one inside it is matched by the long one. Rows whose keys have the same
+/// length keep no particular order.
 void sortByKeyLength(std::vector<LangRow>& rows);
+
+/// Number of characters of UTF-8 text (bytes that do not continue a sequence).
+size_t characterCount(std::string_view text);
+
+/// The "font_size" entry of a language as a decimal integer: optional blanks around it and an
+/// optional sign ("+90", " 80 "). nullopt for anything else (empty, "8O", "80%", out of int range).
+std::optional<int> parseFontSizePercent(std::string_view entry);
 
 }  // namespace localisation

@@ -9,9 +9,12 @@
 //
 // A text member takes a JSON string as it is, a number or boolean as its JSON text (1 -> "1"), and
 // null or a missing member as "". A record member takes a JSON object. Members the record does not
-// declare are ignored. The text is not the expected record (nullopt, with `error` saying why) when
-// it is not JSON, is not an object, a member has a kind that does not fit (an array where a text is
-// declared), or a member declared required is missing.
+// declare are ignored, and so are the kinds of members declared `unused` (kept for the record, read
+// by no one): they take any value, an array or object as its JSON text. The text is not the
+// expected record (nullopt, with `error` saying why) when it is not JSON, is not an object, a used
+// member has a kind that does not fit (an array where a text is declared), a member declared
+// required is missing, or none of a `requireAny` group is given (missing or null).
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +41,21 @@ public:
         add(name, presence, [member](T& self, const nlohmann::json& v, std::string& error) {
             return detail::jsonScalarText(v, self.*member, error);
         });
+        return *this;
+    }
+
+    /// A member the game does not use: any value, never a reason to refuse the record.
+    JsonMembers& unused(const char* name, std::string T::*member) {
+        add(name, JsonPresence::Optional, [member](T& self, const nlohmann::json& v, std::string& error) {
+            if (!detail::jsonScalarText(v, self.*member, error)) self.*member = v.dump();
+            return true;
+        });
+        return *this;
+    }
+
+    /// At least one of these members must be given, with a value other than null.
+    JsonMembers& requireAny(std::vector<std::string> names) {
+        anyOf_.push_back(std::move(names));
         return *this;
     }
 
@@ -72,6 +90,18 @@ public:
                 return false;
             }
         }
+        for (const std::vector<std::string>& group : m.anyOf_) {
+            auto given = [&json](const std::string& name) {
+                auto it = json.find(name);
+                return it != json.end() && !it->is_null();
+            };
+            if (std::none_of(group.begin(), group.end(), given)) {
+                error = "none of the members";
+                for (size_t i = 0; i < group.size(); ++i) error += (i ? " or \"" : " \"") + group[i] + "\"";
+                error += " is given";
+                return false;
+            }
+        }
         return true;
     }
 
@@ -85,6 +115,7 @@ private:
         members_.push_back(Member{name, presence, std::move(fn)});
     }
     std::vector<Member> members_;
+    std::vector<std::vector<std::string>> anyOf_;
 };
 
 /// Reads `text` as a T; nullopt when it is not the expected record (`error`, if given, says why).

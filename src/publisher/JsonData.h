@@ -12,6 +12,6 @@ struct JsonData {
     // An answer without its place record is no answer: reading it as an empty place would open
     // the shield for a device whose place is unknown.
     static void jsonMembers(platform::JsonMembers<JsonData>& m) {
-        m.text("code", &JsonData::code).record("data", &JsonData::data, platform::JsonPresence::Required);
+        m.unused("code", &JsonData::code).record("data", &JsonData::data, platform::JsonPresence::Required);
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The remote switch service's answer. Only "ifopen" is used: "1" opens the shield, "2" closes it.
+// The other members may hold anything (the service sends lists of weights, for one).
 #include <string>
 
 #include "platform/json.h"
@@ -18,16 +19,16 @@ struct SwitchJsonData {
     std::string ad_full;
 
     static void jsonMembers(platform::JsonMembers<SwitchJsonData>& m) {
-        m.text("insert_interval", &SwitchJsonData::insert_interval)
-            .text("check_rate", &SwitchJsonData::check_rate)
-            .text("insert_show", &SwitchJsonData::insert_show)
-            .text("insert_limit", &SwitchJsonData::insert_limit)
-            .text("group", &SwitchJsonData::group)
+        m.unused("insert_interval", &SwitchJsonData::insert_interval)
+            .unused("check_rate", &SwitchJsonData::check_rate)
+            .unused("insert_show", &SwitchJsonData::insert_show)
+            .unused("insert_limit", &SwitchJsonData::insert_limit)
+            .unused("group", &SwitchJsonData::group)
             .text("ifopen", &SwitchJsonData::ifopen)
-            .text("time_status", &SwitchJsonData::time_status)
-            .text("channel_count", &SwitchJsonData::channel_count)
-            .text("ad_insert_weights", &SwitchJsonData::ad_insert_weights)
-            .text("ad_excitation_weights", &SwitchJsonData::ad_excitation_weights)
-            .text("ad_full", &SwitchJsonData::ad_full);
+            .unused("time_status", &SwitchJsonData::time_status)
+            .unused("channel_count", &SwitchJsonData::channel_count)
+            .unused("ad_insert_weights", &SwitchJsonData::ad_insert_weights)
+            .unused("ad_excitation_weights", &SwitchJsonData::ad_excitation_weights)
+            .unused("ad_full", &SwitchJsonData::ad_full);
     }
 };

@@ -11,11 +11,14 @@ struct data {
     std::string ip;           ///< the device's public address; not used
     std::string server_time;  ///< the service's time; not used
 
+    // A record that names neither province nor city says nothing about the place: it is no answer
+    // (read as an empty place it would open the shield for a device whose place is unknown).
     static void jsonMembers(platform::JsonMembers<data>& m) {
-        m.text("country", &data::country)
+        m.unused("country", &data::country)
             .text("province", &data::province)
             .text("city", &data::city)
-            .text("ip", &data::ip)
-            .text("server_time", &data::server_time);
+            .unused("ip", &data::ip)
+            .unused("server_time", &data::server_time)
+            .requireAny({"province", "city"});
     }
 };

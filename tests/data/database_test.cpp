@@ -170,8 +170,12 @@ TEST_F(DatabaseTest, DamagedLevelCountIsRepairedByTheNextAdd) {
     EXPECT_EQ(store.getInt("Levels_count", 0), 3);
     EXPECT_EQ(db.Levels(), (std::vector<std::string>{"FunMap1", "1", "2"}));
 
+    // A negative count: the stored elements are still read, and the next add keeps them.
     store.setInt("Levels_count", -1);
-    EXPECT_FALSE(db.CheckLevel("FunMap1"));
+    EXPECT_TRUE(db.CheckLevel("FunMap1"));
+    EXPECT_TRUE(db.addLevel("3"));
+    EXPECT_EQ(store.getInt("Levels_count", 0), 4);
+    EXPECT_EQ(db.Levels(), (std::vector<std::string>{"FunMap1", "1", "2", "3"}));
 }
 
 // ---- the quality level ----

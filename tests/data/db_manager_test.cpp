@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/DBManager.h"
 #include "data/Database.h"
 #include "data/GameConfigs.h"
 #include "data/data_types.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "recording_store.h"
 
 using datatest::RecordingStore;
@@ -100,6 +103,39 @@ TEST_F(DBManagerTest, GiveGoldAddsAnyAmountWithoutRateOrBound) {
     EXPECT_EQ(db->Gold(), 2250);
     call("GiveGold", -3000);
     EXPECT_EQ(db->Gold(), -750);
+}
+
+// Balances are 32-bit ints: a sum beyond their range is held at its end, with a log line.
+TEST_F(DBManagerTest, GoldIsHeldWithinTheIntRange) {
+    struct Case {
+        int balance;
+        const char* op;
+        int amount;  ///< GiveGold's argument, or the gift's configured amount
+        int expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {INT_MAX - 10, "GiveGold", 10, INT_MAX, false},
+        {INT_MAX - 10, "GiveGold", 11, INT_MAX, true},
+        {INT_MAX, "GiveGold", INT_MAX, INT_MAX, true},
+        {INT_MIN + 5, "GiveGold", -5, INT_MIN, false},
+        {INT_MIN + 5, "GiveGold", -6, INT_MIN, true},
+        {-100, "GiveGold", INT_MIN, INT_MIN, true},
+        {INT_MAX, "GiveGold", -1, INT_MAX - 1, false},
+        {INT_MAX - 100, "GiftFacebook", 500, INT_MAX, true},
+        {INT_MAX - 100, "GiftTwitter", 50, INT_MAX - 50, false},
+        {INT_MAX, "GiftAnotherGame", INT_MAX, INT_MAX, true},
+    };
+    for (const Case& c : cases) {
+        db->Reset();
+        db->Gold(c.balance);
+        manager->fg_facebook = manager->fg_twitter = manager->fg_anotherGame = c.amount;
+        platform::LogCapture logs;
+        if (std::string(c.op) == "GiveGold") call(c.op, c.amount);
+        else call(c.op);
+        EXPECT_EQ(db->Gold(), c.expected) << c.op << " " << c.amount << " on " << c.balance;
+        EXPECT_EQ(logs.contains("is beyond the int range; Gold is held at"), c.logged) << c.op << " " << c.amount;
+    }
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST_F(KeyStoreArrayTest, DamagedCountIsNotTrustedAndLogsOneLine) {
         const char* log;
     };
     const Case cases[] = {
-        {-1, {}, "Levels_count holds -1; reading Levels as empty"},
-        {INT_MIN, {}, "Levels_count holds -2147483648; reading Levels as empty"},
+        {-1, {"FunMap1", "1", "2"}, "Levels_count holds -1; reading the 3 elements stored"},
+        {INT_MIN, {"FunMap1", "1", "2"}, "Levels_count holds -2147483648; reading the 3 elements stored"},
         {INT_MAX, {"FunMap1", "1", "2"}, "Levels_count holds 2147483647, more than 100000; reading the 3 elements stored"},
         {KeyStoreArray::kMaxCount + 1, {"FunMap1", "1", "2"},
          "Levels_count holds 100001, more than 100000; reading the 3 elements stored"},
@@ -75,6 +75,8 @@ TEST_F(KeyStoreArrayTest, DamagedCountIsNotTrustedAndLogsOneLine) {
 
     store.setInt("Ghost_count", INT_MAX);
     EXPECT_TRUE(KeyStoreArray::GetInt("Ghost").empty()) << "no element stored: nothing read";
+    store.setInt("Ghost_count", -3);
+    EXPECT_TRUE(KeyStoreArray::GetInt("Ghost").empty());
 }
 
 TEST_F(KeyStoreArrayTest, HugeCountStopsReadingAtTheLimit) {

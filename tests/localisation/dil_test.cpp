@@ -191,6 +191,17 @@ TEST_F(DilTest, AMissingOrBadFontSizeIsLoggedAndTheFactorKept) {
     }
 }
 
+TEST_F(DilTest, AFontSizeWithBlanksOrAPlusSignScalesTheTexts) {
+    for (const char* row : {"font_size@ 80 @100\n", "font_size@+80@100\n"}) {
+        SCOPED_TRACE(row);
+        logs.clear();
+        load({{"Quit", 20}}, std::string("Quit@Çıkış@QUIT\n") + row);
+        dil->SetLang(1);
+        EXPECT_FALSE(logs.contains("HATA:"));
+        EXPECT_EQ(text(0).fontSize, 16);
+    }
+}
+
 TEST_F(DilTest, AnUnknownTableIsReportedWithTheObjectAndField) {
     writeTable(kTable);
     platform::Json scene = platform::Json::parse(

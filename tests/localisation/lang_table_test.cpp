@@ -23,6 +23,8 @@ TEST(LangTable, SplitsLinesAndFieldsAsWritten) {
         {"spaces and empty fields kept", " a @ b \nc@\n", {{" a ", " b "}, {"c", ""}}},
         {"no final line end", "x@1@2", {{"x", "1", "2"}}},
         {"nothing at all", "\r\n\n", {}},
+        {"byte-order mark before the first key", "\xEF\xBB\xBF" "a@b\nc@d", {{"a", "b"}, {"c", "d"}}},
+        {"a mark later on is text", "a@b\n\xEF\xBB\xBF" "c@d", {{"a", "b"}, {"\xEF\xBB\xBF" "c", "d"}}},
     };
     for (const ParseCase& c : cases) EXPECT_EQ(parseLangTable(c.text), c.rows) << c.name;
 }
@@ -50,6 +52,26 @@ TEST(LangTable, SortsLongestKeyFirst) {
     std::vector<std::string> keys;
     for (const LangRow& r : rows) keys.push_back(r[0]);
     EXPECT_EQ(keys, (std::vector<std::string>{"abcd", "abc", "ab", "a"}));
+
+    // Counted in characters: "Çıkış" is 5 characters in 8 bytes, "Ayarlar" 7 in 7, "ğ" 1 in 2.
+    rows = parseLangTable("Çıkış@1\nAyarlar@2\nSesi açık@3\nğ@4\nab@5\n");
+    sortByKeyLength(rows);
+    keys.clear();
+    for (const LangRow& r : rows) keys.push_back(r[0]);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Sesi açık", "Ayarlar", "Çıkış", "ab", "ğ"}));
+}
+
+TEST(LangTable, FontSizeIsADecimalIntegerWithOptionalBlanksAndSign) {
+    struct Case {
+        const char* entry;
+        std::optional<int> percent;
+    } cases[] = {
+        {"90", 90},   {" 90", 90},  {"90 ", 90},  {"\t80\t", 80}, {"+90", 90},     {" +110 ", 110},
+        {"-5", -5},   {"007", 7},   {"", {}},     {"  ", {}},     {"+", {}},       {"+-5", {}},
+        {"9O", {}},   {"80%", {}},  {"8 0", {}},  {"+ 90", {}},   {"0x50", {}},    {"90.0", {}},
+        {"2147483648", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseFontSizePercent(c.entry), c.percent) << "\"" << c.entry << "\"";
 }
 
 }  // namespace

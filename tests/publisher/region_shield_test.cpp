@@ -137,7 +137,10 @@ TEST_F(RegionShieldTest, AFailedLookupShields) {
 
 TEST_F(RegionShieldTest, AnAnswerThatIsNotAPlaceChangesNothing) {
     const char* bodies[] = {"not json", R"(["北京市"])", R"({"code": "0"})", R"({"code": "0", "data": "北京市"})",
-                            R"({"data": {"city": ["北京市"]}})", ""};
+                            R"({"data": {"city": ["北京市"]}})", "",
+                            // a place record that names no place is no place
+                            R"({"data": {}})", R"({"code": "0", "data": {"ip": "10.0.0.1", "country": "中国"}})",
+                            R"({"data": {"province": null, "city": null}})", R"({"data": null})"};
     AdManager& bridge = AdManager::instance();
     for (bool before : {true, false}) {
         for (const char* body : bodies) {
@@ -148,6 +151,18 @@ TEST_F(RegionShieldTest, AnAnswerThatIsNotAPlaceChangesNothing) {
             EXPECT_EQ(jsonText(), body) << "the raw body is kept";
         }
     }
+}
+
+TEST_F(RegionShieldTest, MembersTheLookupDoesNotUseMayHoldAnything) {
+    AdManager& bridge = AdManager::instance();
+    bridge.ShieldAddress = true;
+    ip = {200, R"({"code": [0], "data": {"country": {"name": "中国"}, "province": "江苏省", "city": "苏州市",
+                   "ip": {"v4": "10.0.0.1"}, "server_time": [1, 2]}})"};
+    lookup("GetUrlText");
+    EXPECT_FALSE(bridge.ShieldAddress);
+    ip = {200, R"({"data": {"city": "北京市", "ip": ["10.0.0.1"]}})"};  // a city alone names the place
+    lookup("GetUrlText");
+    EXPECT_TRUE(bridge.ShieldAddress);
 }
 
 TEST_F(RegionShieldTest, TheRemoteSwitchOpensOrClosesTheShield) {
@@ -169,6 +184,10 @@ TEST_F(RegionShieldTest, TheRemoteSwitchOpensOrClosesTheShield) {
         {200, "{ifopen: 1}", true, true},  // not JSON
         {500, R"({"ifopen": "1"})", true, true},
         {404, R"({"ifopen": "2"})", false, false},
+        // only "ifopen" decides; the other members may be lists, records or null
+        {200, R"({"ifopen": "1", "ad_insert_weights": [50, 50]})", true, false},
+        {200, R"({"insert_interval": {"s": 30}, "ifopen": "2", "ad_full": null, "group": [1]})", false, true},
+        {200, R"({"ifopen": ["1"]})", true, true},
     };
     AdManager& bridge = AdManager::instance();
     for (const Case& c : cases) {
