@@ -1,8 +1,11 @@
 #pragma once
 // Finds which key of a language table a text is translated by, in one pass over the text: the
 // first key, in the table's order (longest first), that occurs anywhere in the text. Built once
-// per table (an Aho-Corasick automaton over the keys' bytes), so a text costs its length plus the
-// keys found in it, however many rows the table has, instead of one search per row.
+// per table as an Aho-Corasick automaton over the keys' bytes, with every move precomputed (a
+// table of next states per byte class), so a text costs one table step per byte however many rows
+// the table has, instead of one substring search per row.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,20 +21,16 @@ public:
     /// Index in `keys` of the first key that occurs in `text`, or -1 when none does.
     int firstKey(std::string_view text) const;
 
-    bool empty() const { return keyCount_ == 0; }
     size_t keyCount() const { return keyCount_; }
 
 private:
-    struct Node {
-        std::vector<std::pair<unsigned char, int>> next;  ///< children by byte, sorted
-        int fail = 0;                                     ///< longest proper suffix that is also a trie path
-        int best = -1;  ///< lowest key index ending at this node or at any of its suffixes
-    };
-    int child(int node, unsigned char byte) const;
-    /// The automaton's move: the child, else the failure chain's, else the root.
-    int step(int node, unsigned char byte) const;
-
-    std::vector<Node> nodes_;
+    /// Bytes that occur in no key share class 0; every other byte has a class of its own.
+    std::array<uint16_t, 256> byteClass_{};
+    size_t classes_ = 1;
+    /// next_[state * classes_ + class]: the state after reading a byte of that class.
+    std::vector<int32_t> next_;
+    /// best_[state]: lowest key index ending at this state or at any suffix of it, -1 for none.
+    std::vector<int32_t> best_;
     size_t keyCount_ = 0;
 };
 
