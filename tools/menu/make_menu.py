@@ -17,7 +17,8 @@ What the scene holds (object paths for scenarios):
       MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit
       Garage            Back, Showroom (the garage's content)
       LevelMenu         LevelMenuController; Tabs/<page>, Pages/<page>/<level> (LevelLock, Image,
-                        Label), Pages/FreeMode/Offer (FunMapSeller, Buy, NoMoney/Close), Back
+                        Label), Pages/FreeMode/OfferSlot/Offer (FunMapSeller, Buy, NoMoney/Close; shown
+                        while the last free-roam map is shut), Back
       Options           OptionsMenuController; Tabs/..., Graphics/Quality<i>, Languages/Lang<i>,
                         General/ses, Driving/Sensor, Driving/Control<i>, Close
       SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
@@ -246,7 +247,9 @@ def level_menu(t, levels):
         caption = '%s %d' % (t['levelLabel']['free'], i + 1)
         kids.append(place(level_button(path + '/' + n, n, caption, 24, c), grid_place(i, t['freeGrid'], top=190)))
         buttons[n] = path + '/' + n
-    kids.append(fun_map_offer(t, path + '/Offer'))
+    # The offer is up while the last free-roam map is still shut.
+    kids.append(sk.obj('OfferSlot', [fill(), sk.comp('IfHasLevel', {'hasNot': True, 'level': free[-1]})],
+                       [fun_map_offer(t, path + '/OfferSlot/Offer')]))
     pages.append(sk.obj('FreeMode', [fill()], kids, active=False))
     methods = ['ShowMissions', 'ShowMissions2', 'ShowMissions3', 'ShowFreemode']
     captions = [p['tab'] for p in t['levelPages']] + ['Free roam']
