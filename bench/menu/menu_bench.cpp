@@ -75,13 +75,18 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 }
 void BM_LoadMainMenu(benchmark::State& state) { loadToFirstFrame(state, menuFile()); }
 
-void BM_LevelMenuFrame(benchmark::State& state) {
+/// "0-MENU" loaded for a returning player and its first frame run, in `engine`.
+void menuUp(platform::Engine& engine, benchmark::State& state) {
     app::registerAllTypes();
-    platform::LogCapture quiet;
-    platform::Engine engine;
     returningPlayer(engine);
     if (!engine.loadSceneFromJson(platform::Json::parse(menuFile()), "0-MENU")) state.SkipWithError("scene refused");
     engine.frame(1.f / 60.f);
+}
+
+void BM_LevelMenuFrame(benchmark::State& state) {
+    platform::LogCapture quiet;
+    platform::Engine engine;
+    menuUp(engine, state);
     engine.findObjectOfType<MenuController>()->OpenLevelMenu();
     engine.runSeconds(2.f);
     if (!engine.findPath("Canvas/LevelMenu")->activeInHierarchy()) state.SkipWithError("level menu not shown");
@@ -151,12 +156,9 @@ void BM_KeyMatcherBuild(benchmark::State& state) {
 
 /// One language switch of the whole menu scene (every text put back, then translated).
 void BM_MenuLanguageSwitch(benchmark::State& state) {
-    app::registerAllTypes();
     platform::LogCapture quiet;
     platform::Engine engine;
-    returningPlayer(engine);
-    if (!engine.loadSceneFromJson(platform::Json::parse(menuFile()), "0-MENU")) state.SkipWithError("scene refused");
-    engine.frame(1.f / 60.f);
+    menuUp(engine, state);
     Dil* dil = engine.findObjectOfType<Dil>(true);
     state.counters["texts"] = static_cast<double>(platform::Text::all().size());
     state.counters["rows"] = static_cast<double>(dil->diction.size());
