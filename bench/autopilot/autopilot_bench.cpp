@@ -1,7 +1,8 @@
 // The autopilot plays the reference level (the plain sequence level with the most stops: no time
-// limit, no lives, no obstacles) from a fresh save to the win, the way `--autoplay` does. The
-// figure is game seconds simulated per wall second (counter game_s_per_s), with the loading of
-// the driving scene included and reported apart (BM_LoadReferenceLevel).
+// limit, no lives, no obstacles) from a fresh save to the win, the way `--autoplay` does: the first
+// scene, the main menu, the level opened by the menu's LevelLoader. The figure is game seconds of
+// the level simulated per wall second (counter game_s_per_s), with the way in included; the load
+// of the driving scene (BM_LoadReferenceLevel) and of the menu (BM_OpenMainMenu) are reported apart.
 //
 //   build/bench-release/bench/autopilot/bench_autopilot
 #include <benchmark/benchmark.h>
@@ -14,8 +15,8 @@
 
 #include "app/autoplay.h"
 #include "app/register_types.h"
+#include "data/GameConfigs.h"
 #include "data/level_catalog.h"
-#include "menus/menu_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -48,7 +49,6 @@ struct Quiet {
 
 void BM_AutoplayReferenceLevel(benchmark::State& state) {
     app::registerAllTypes();
-    menus::registerMenuTypes();
     Quiet quiet;
     const std::string level = referenceLevel();
     app::AutoplaySettings settings;
@@ -72,7 +72,6 @@ BENCHMARK(BM_AutoplayReferenceLevel)->Arg(20)->Arg(16)->Unit(benchmark::kMillise
 
 void BM_LoadReferenceLevel(benchmark::State& state) {
     app::registerAllTypes();
-    menus::registerMenuTypes();
     Quiet quiet;
     const std::string level = referenceLevel();
     for (auto _ : state) {
@@ -86,6 +85,29 @@ void BM_LoadReferenceLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadReferenceLevel)->Unit(benchmark::kMillisecond);
+
+/// The way into a level that the demo takes before it: the first scene, then the main menu.
+void BM_OpenMainMenu(benchmark::State& state) {
+    app::registerAllTypes();
+    Quiet quiet;
+    const std::string menu(GameConfigs::MainMenuScene);
+    for (auto _ : state) {
+        platform::Engine engine;
+        if (!engine.loadScene(0)) {
+            state.SkipWithError("the first scene does not load");
+            break;
+        }
+        for (int frames = 0; engine.activeScene()->name() != menu; ++frames) {
+            if (frames > 100) {
+                state.SkipWithError("the main menu does not come up");
+                return;
+            }
+            engine.waitForBackgroundLoads();
+            engine.frame(0.02f);
+        }
+    }
+}
+BENCHMARK(BM_OpenMainMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

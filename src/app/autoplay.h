@@ -1,13 +1,9 @@
 #pragma once
-// The autopilot demo and level check: `busgame --headless --autoplay LEVEL` plays a level the way
-// the level menu starts it (the level's name stored under "LoadingLevel", then its driving scene)
-// and lets the autopilot drive the player's bus from stop to stop, as a player would, through the
-// vehicle's pedals and steering only.
-//
-// The mission autopilot is a small driver on the player's bus: it keeps the vehicle kit's
-// Autopilot aimed at the mission controller's current stop (its centre and heading, either way
-// round, within the stop area's tolerances), and aims again when a stop is reached or the bus
-// came to rest outside the area's tolerances.
+// The autopilot demo and level check: `busgame --headless --autoplay LEVEL` starts the game as a
+// player does (the first scene, then the main menu), opens the level with the menu's LevelLoader
+// the way a level button does, switches the mission autopilot on (mission/mission_autopilot.h),
+// and reports what happens: each stop, the result, the gold paid and the level opened. It plays
+// nothing itself; times are game seconds since the level's scene came up.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -35,8 +31,8 @@ struct AutoplayReport {
     std::string level;
     std::string scene;
     std::string bus;                ///< the bus the mission spawned
-    std::vector<float> stopTimes;   ///< game time of each stop reached, in order
-    float endTime = 0.f;            ///< game time at the end
+    std::vector<float> stopTimes;   ///< game time of each stop reached, in order, since the level came up
+    float endTime = 0.f;            ///< game time at the end, since the level came up
     int goldPaid = 0;               ///< gold balance after minus before
     std::string levelOpened;        ///< the level the win opened ("" when none)
     int collisions = 0;             ///< collisions the bus body entered (a clean drive has none)
@@ -54,9 +50,5 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
 /// that is not a level. Without --data-dir the save store is a fresh temporary folder, so the
 /// demo never touches the player's progress.
 int runAutoplay(const Options& options, std::ostream& out);
-
-/// Switches the mission autopilot on or off on the player's bus of the running level (the
-/// scenario runner's `{"autopilot": true}`). False when there is no running level with a bus.
-bool setMissionAutopilot(bool on);
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include "app/register_types.h"
 #include "data/GameConfigs.h"
 #include "level_table.h"
-#include "menus/menu_types.h"
 #include "data/Database.h"
 #include "garage/MaterialLoader.h"
 #include "mission/BusStopAreaScript.h"
@@ -30,10 +29,7 @@ using platform::GameObject;
 
 class ContentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        app::registerAllTypes();
-        menus::registerMenuTypes();
-    }
+    static void SetUpTestSuite() { app::registerAllTypes(); }
     platform::Engine engine;
     platform::LogCapture logs;
 };

@@ -8,7 +8,6 @@
 #include "data/Database.h"
 #include "data/level_catalog.h"
 #include "level_table.h"
-#include "menus/menu_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -33,10 +32,7 @@ std::vector<LevelCase> levelCases() {
 
 class LevelWon : public ::testing::TestWithParam<LevelCase> {
 protected:
-    static void SetUpTestSuite() {
-        app::registerAllTypes();
-        menus::registerMenuTypes();
-    }
+    static void SetUpTestSuite() { app::registerAllTypes(); }
 };
 
 std::string expectedOpened(const std::string& level) { return std::string(playerdata::levelOpenedByWinning(level).value_or("")); }

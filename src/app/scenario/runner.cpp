@@ -11,7 +11,7 @@
 #include "app/scenario/model.h"
 #include "app/scenario/scenario.h"
 #include "app/scenario/trace.h"
-#include "app/autoplay.h"
+#include "mission/mission_autopilot.h"
 #include "platform/audio.h"
 #include "platform/host.h"
 #include "platform/host/desktop_host.h"
@@ -248,7 +248,7 @@ private:
             runFramesFor(d["seconds"].get<double>());
             platform::Input::get().setVehicleControls({0, 0, 0, 0});
         } else if (v == "autopilot") {
-            if (!setMissionAutopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
+            if (!mission::setMissionAutopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
         } else if (v == "host") {
             platform::hostBridge().post({"AndroidObj", b["host"].get<std::string>(), b.value("arg", std::string())});
         } else if (v == "write") {
