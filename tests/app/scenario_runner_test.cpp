@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario/scenario.h"
+#include "app/scenario/steps.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
         {R"({"clock": "tomorrow", "steps": []})", "\"clock\": expected a local date and time"},
         {R"({"store": {}})", "\"steps\" is missing"},
         {R"({"steps": [{"screenshot": ""}]})", "step 0 (\"screenshot\"): \"screenshot\" is the path of a PNG file"},
+        {R"({"steps": [{"frames": 1, "seconds": 1}]})", "step 0: two verbs in one step (\"frames\" and \"seconds\")"},
+        {R"({"steps": [{"hold": "UP", "seconds": 1, "frames": 2}]})", "step 0: two verbs in one step (\"frames\" and \"hold\")"},
+        {R"({"steps": [{"tap": "A", "timeout": 1}]})", "step 0 (\"tap\"): unknown key \"timeout\""},
     };
     for (const auto& c : cases) {
         Played r = runScenario(c.json);
@@ -85,6 +89,25 @@ TEST(ScenarioRunner, TracesStoreWritesExpectsAndTheEnd) {
     EXPECT_EQ(l.back()["ok"], false);
     EXPECT_EQ(l.back()["store"]["Gold"], 700);
     EXPECT_NEAR(l.back()["u"].get<double>(), 0.55, 0.001) << "3 frames + 0.5 s of 1/60 s frames";
+}
+
+TEST(ScenarioRunner, AHoldStepHoldsItsKeyForItsSeconds) {
+    // "seconds" is a verb of its own and the hold's duration: the step is a hold.
+    Played r = runScenario(R"({"steps": [{"hold": "UP", "seconds": 0.5}]})");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0]["verb"], "hold");
+    EXPECT_NEAR(l.back()["u"].get<double>(), 0.5, 0.001);
+}
+
+TEST(ScenarioRunner, TheGuideListsEveryStepAsTheProgramKnowsIt) {
+    std::ifstream in(std::string(BUSGAME_SOURCE_DIR) + "/docs/scenarios.md");
+    ASSERT_TRUE(in) << "docs/scenarios.md";
+    std::stringstream guide;
+    guide << in.rdbuf();
+    const std::string table = app::scenario::stepsTable();
+    EXPECT_NE(guide.str().find(table), std::string::npos) << "the table of steps in docs/scenarios.md should read:\n" << table;
 }
 
 TEST(ScenarioRunner, UntilTimesOutAndStopsTheRun) {

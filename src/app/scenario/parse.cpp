@@ -1,118 +1,23 @@
-#include <set>
+#include <algorithm>
 
+#include "app/scenario/checks.h"
 #include "app/scenario/model.h"
+#include "app/scenario/steps.h"
+#include "app/scenario/store_values.h"
 #include "platform/localtime.h"
 
 namespace app::scenario {
 namespace {
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
-
-void needString(const Json& j, const char* key, const std::string& where) {
-    if (!j.contains(key) || !j[key].is_string()) fail(where, std::string("\"") + key + "\" must be a string");
-}
-void needNumber(const Json& j, const char* key, const std::string& where, bool nonNegative = true) {
-    if (!j.contains(key) || !j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-    if (nonNegative && j[key].get<double>() < 0) fail(where, std::string("\"") + key + "\" must not be negative");
-}
-void allowOnly(const Json& j, std::set<std::string> keys, const std::string& where) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!keys.count(it.key())) fail(where, "unknown key \"" + it.key() + "\"");
-}
-void checkStoreValues(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "expected an object of store keys");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const Json& v = it.value();
-        if (!v.is_number() && !v.is_string())
-            fail(where, "key \"" + it.key() + "\": a store value is an integer, a number or a string");
-        if (v.is_number_integer() && (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX))
-            fail(where, "key \"" + it.key() + "\": integer out of the 32-bit range");
-    }
-}
-
-const std::set<std::string> kVerbs = {"scene", "frames", "seconds", "until",   "call",  "set",       "tap",
-                                      "press", "release", "key",    "hold",    "drive", "autopilot", "host",
-                                      "write", "expect",  "read",   "dump", "screenshot"};
-
-void checkStep(const Json& s, const std::string& where, std::string& verb) {
-    if (!s.is_object()) fail(where, "a step is an object with one verb");
+/// Checks a step against its verb's row of the table; returns the verb's name.
+std::string checkStep(const Json& s, const std::string& where) {
+    const Verb& verb = verbOfStep(s, where);
+    const std::string at = where + " (\"" + std::string(verb.name) + "\")";
     for (auto it = s.begin(); it != s.end(); ++it)
-        if (kVerbs.count(it.key())) {
-            if (!verb.empty()) fail(where, "two verbs in one step (\"" + verb + "\" and \"" + it.key() + "\")");
-            verb = it.key();
-        }
-    if (verb.empty()) fail(where, "no verb (one of scene, frames, seconds, until, call, set, tap, press, release, key, hold, drive, autopilot, host, write, expect, read, dump, screenshot)");
-    std::string at = where + " (\"" + verb + "\")";
-    const Json& v = s[verb];
-    if (verb == "scene") {
-        allowOnly(s, {"scene"}, at);
-        if (!v.is_string() && !v.is_number_integer()) fail(at, "\"scene\" is a scene name or a position");
-    } else if (verb == "frames") {
-        allowOnly(s, {"frames"}, at);
-        if (!v.is_number_integer() || v.get<long long>() < 0) fail(at, "\"frames\" must be a non-negative integer");
-    } else if (verb == "seconds") {
-        allowOnly(s, {"seconds"}, at);
-        needNumber(s, "seconds", at);
-    } else if (verb == "until") {
-        allowOnly(s, {"until", "timeout"}, at);
-        checkCondition(v, at);
-        if (s.contains("timeout")) needNumber(s, "timeout", at);
-    } else if (verb == "call") {
-        allowOnly(s, {"call", "component", "method", "args"}, at);
-        needString(s, "call", at);
-        needString(s, "component", at);
-        needString(s, "method", at);
-        if (s.contains("args") && (!s["args"].is_array() || s["args"].size() > 1))
-            fail(at, "\"args\" is a list of at most one argument");
-    } else if (verb == "set") {
-        allowOnly(s, {"set", "component", "field", "value"}, at);
-        needString(s, "set", at);
-        needString(s, "component", at);
-        needString(s, "field", at);
-        if (!s.contains("value")) fail(at, "\"value\" is missing");
-    } else if (verb == "tap" || verb == "press" || verb == "release") {
-        allowOnly(s, {verb}, at);
-        needString(s, verb.c_str(), at);
-    } else if (verb == "key") {
-        allowOnly(s, {"key"}, at);
-        needString(s, "key", at);
-    } else if (verb == "hold") {
-        allowOnly(s, {"hold", "seconds"}, at);
-        needString(s, "hold", at);
-        needNumber(s, "seconds", at);
-    } else if (verb == "drive") {
-        allowOnly(s, {"drive"}, at);
-        if (!v.is_object()) fail(at, "\"drive\" is an object of controls");
-        allowOnly(v, {"throttle", "brake", "steer", "handbrake", "seconds"}, at);
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (!it.value().is_number()) fail(at, "\"" + it.key() + "\" must be a number");
-        needNumber(v, "seconds", at);
-    } else if (verb == "autopilot") {
-        allowOnly(s, {"autopilot"}, at);
-        if (!v.is_boolean()) fail(at, "\"autopilot\" is true or false");
-    } else if (verb == "host") {
-        allowOnly(s, {"host", "arg"}, at);
-        needString(s, "host", at);
-        if (s.contains("arg") && !s["arg"].is_string()) fail(at, "\"arg\" must be a string");
-    } else if (verb == "write") {
-        allowOnly(s, {"write"}, at);
-        checkStoreValues(v, at);
-    } else if (verb == "expect") {
-        allowOnly(s, {"expect"}, at);
-        checkCondition(v, at);
-    } else if (verb == "read") {
-        allowOnly(s, {"read"}, at);
-        if (!v.is_object()) fail(at, "\"read\" is {\"path\", \"component\", \"field\"}");
-        allowOnly(v, {"path", "component", "field"}, at);
-        needString(v, "path", at);
-        needString(v, "component", at);
-        needString(v, "field", at);
-    } else if (verb == "dump") {
-        allowOnly(s, {"dump"}, at);
-    } else if (verb == "screenshot") {
-        allowOnly(s, {"screenshot"}, at);
-        if (!v.is_string() || v.get<std::string>().empty()) fail(at, "\"screenshot\" is the path of a PNG file");
-    }
+        if (it.key() != verb.name && std::find(verb.keys.begin(), verb.keys.end(), it.key()) == verb.keys.end())
+            fail(at, "unknown key \"" + it.key() + "\"");
+    verb.check(s, at);
+    return std::string(verb.name);
 }
 
 }  // namespace
@@ -198,11 +103,7 @@ Scenario parseScenario(const Json& doc) {
             s.store = v;
         } else if (k == "steps") {
             if (!v.is_array()) fail("\"steps\"", "expected a list of steps");
-            for (size_t i = 0; i < v.size(); ++i) {
-                std::string verb;
-                checkStep(v[i], "step " + std::to_string(i), verb);
-                s.steps.push_back({verb, v[i]});
-            }
+            for (size_t i = 0; i < v.size(); ++i) s.steps.push_back({checkStep(v[i], "step " + std::to_string(i)), v[i]});
         } else if (k == "comment") {
         } else {
             throw ScenarioError("unknown key \"" + k + "\"");

@@ -7,94 +7,30 @@
 #include <thread>
 
 #include "app/game.h"
-#include "app/screenshot.h"
 #include "app/scenario/model.h"
 #include "app/scenario/scenario.h"
+#include "app/scenario/steps.h"
+#include "app/scenario/store_values.h"
 #include "app/scenario/trace.h"
-#include "mission/mission_autopilot.h"
 #include "platform/audio.h"
 #include "platform/host.h"
 #include "platform/host/desktop_host.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#include "platform/ui.h"
 #include "publisher/AdManager.h"
 
 namespace app {
 
 namespace scenario {
 
-Json storeValueJson(const platform::StoreValue& v) {
-    if (auto* i = std::get_if<int>(&v)) return *i;
-    if (auto* f = std::get_if<float>(&v)) return *f;
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    return nullptr;
-}
-
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-/// Down from the next frame on; a name that is not a key ("Q", "UP", "SPACE") fails the step.
-void pressKey(const std::string& name) {
-    auto key = platform::keyFromName(name);
-    if (!key) throw std::runtime_error("unknown key \"" + name + "\"");
-    platform::Input::get().pressKey(*key);
-}
-
+/// Up again after a key step's one frame.
 void releaseKey(const std::string& name) {
     if (auto key = platform::keyFromName(name)) platform::Input::get().releaseKey(*key);
-}
-
-void writeStoreValues(platform::Store& store, const Json& values) {
-    platform::StoreTransaction tx(store);
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const Json& v = it.value();
-        if (v.is_number_integer()) store.setInt(it.key(), v.get<int>());
-        else if (v.is_number()) store.setFloat(it.key(), v.get<float>());
-        else store.setString(it.key(), v.get<std::string>());
-    }
-}
-
-Json storeJson(const platform::Store& store) {
-    Json o = Json::object();
-    for (auto& [k, v] : store.all()) o[k] = storeValueJson(v);
-    return o;
-}
-
-void collectActive(platform::GameObject& o, Json& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back(o.path());
-    for (auto& c : o.children()) collectActive(*c, out);
-}
-
-platform::Arg argFromJson(const Json& v) {
-    if (v.is_boolean()) return platform::Arg(v.get<bool>());
-    if (v.is_number_integer()) return platform::Arg(v.get<int>());
-    if (v.is_number()) return platform::Arg(v.get<float>());
-    if (v.is_string()) return platform::Arg(v.get<std::string>());
-    return {};
-}
-
-class EngineContext final : public platform::LoadContext {
-public:
-    explicit EngineContext(platform::Engine& e) : engine_(e) {}
-    platform::GameObject* resolve(std::string_view path) override { return engine_.findPath(path); }
-
-private:
-    platform::Engine& engine_;
-};
-
-/// Whether a stored value matches the expected JSON (int, float with a tolerance, or string).
-bool storeMatches(const platform::StoreValue& got, const Json& want) {
-    if (want.is_number_integer()) return std::holds_alternative<int>(got) && std::get<int>(got) == want.get<int>();
-    if (want.is_number()) {
-        if (auto* f = std::get_if<float>(&got)) return std::fabs(*f - want.get<float>()) <= 1e-4f * std::max(1.f, std::fabs(*f));
-        return false;
-    }
-    if (want.is_string()) return std::holds_alternative<std::string>(got) && std::get<std::string>(got) == want.get<std::string>();
-    return false;
 }
 
 bool jsonMatches(const Json& got, const Json& want) {
@@ -105,7 +41,7 @@ bool jsonMatches(const Json& got, const Json& want) {
     return got == want;
 }
 
-class Runner {
+class Runner final : public StepContext {
 public:
     Runner(const Scenario& s, platform::Engine& e, std::ostream& out) : s_(s), engine_(e), trace_(out, e) {}
 
@@ -154,7 +90,10 @@ private:
         AdManager::instance();
     }
 
-    void frame() {
+    platform::Engine& engine() override { return engine_; }
+    Trace& trace() override { return trace_; }
+
+    void frame() override {
         // At the fast pace a frame takes no real time; a scene file being read in the background
         // is waited for, so that a load takes the same number of frames on every machine.
         if (!s_.realPace) engine_.waitForBackgroundLoads();
@@ -172,115 +111,28 @@ private:
         }
     }
 
-    void runFramesFor(double seconds) {
+    void runFramesFor(double seconds) override {
         long n = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
         for (long i = 0; i < n && !engine_.app().quitRequested(); ++i) frame();
     }
 
-    void failStep(size_t i, const std::string& why) {
+    void failStep(size_t i, const std::string& why) override {
         ok_ = false;
         trace_.emit("expect", {{"index", i}, {"ok", false}, {"detail", why}});
     }
 
-    platform::GameObject& object(const std::string& path) {
-        platform::GameObject* o = engine_.findPath(path);
-        if (!o) throw std::runtime_error("no object at \"" + path + "\"");
-        return *o;
+    void expectHeld(size_t i, bool held, const std::string& detail) override {
+        if (!held) ok_ = false;
+        trace_.emit("expect", {{"index", i}, {"ok", held}, {"detail", detail}});
     }
 
-    platform::Component& component(const std::string& path, const std::string& type) {
-        platform::GameObject& o = object(path);
-        platform::Component* c = o.getComponent(type);
-        if (!c) throw std::runtime_error("no " + type + " on \"" + path + "\"");
-        return *c;
-    }
+    void tapKey(const std::string& key) override { tappedKeys_.push_back(key); }
 
     /// Returns false when the run must stop (an until timed out).
-    bool runStep(size_t i, const Step& step) {
-        const Json& b = step.body;
-        const std::string& v = step.verb;
-        if (v == "scene") {
-            bool loaded = b["scene"].is_string() ? engine_.loadScene(b["scene"].get<std::string>()) : engine_.loadScene(b["scene"].get<int>());
-            if (!loaded) failStep(i, "scene " + b["scene"].dump() + " could not be loaded");
-        } else if (v == "frames") {
-            for (long n = b["frames"].get<long>(); n > 0; --n) frame();
-        } else if (v == "seconds") {
-            runFramesFor(b["seconds"].get<double>());
-        } else if (v == "until") {
-            double timeout = b.value("timeout", 60.0);
-            double start = engine_.clock().unscaledTime;
-            std::string detail;
-            while (!evaluate(b["until"], detail)) {
-                if (engine_.clock().unscaledTime - start >= timeout - 1e-9) {
-                    failStep(i, "timed out after " + Json(timeout).dump() + " s: " + detail);
-                    return false;
-                }
-                frame();
-            }
-        } else if (v == "call") {
-            platform::Component& c = component(b["call"], b["component"]);
-            platform::Arg arg;
-            if (b.contains("args") && !b["args"].empty()) arg = argFromJson(b["args"][0]);
-            if (!platform::callOperation(c, b["method"].get<std::string>(), arg))
-                failStep(i, b["component"].get<std::string>() + " has no operation \"" + b["method"].get<std::string>() + "\"");
-        } else if (v == "set") {
-            platform::Component& c = component(b["set"], b["component"]);
-            EngineContext ctx(engine_);
-            platform::writeField(c, b["field"].get<std::string>(), b["value"], ctx);
-        } else if (v == "tap" || v == "press" || v == "release") {
-            platform::GameObject& o = object(b[v]);
-            if (v == "tap") platform::tap(o);
-            else if (v == "press") platform::press(o);
-            else platform::release(o);
-        } else if (v == "key") {
-            std::string k = b["key"];
-            pressKey(k);
-            tappedKeys_.push_back(k);
-        } else if (v == "hold") {
-            std::string k = b["hold"];
-            pressKey(k);
-            runFramesFor(b["seconds"].get<double>());
-            releaseKey(k);
-        } else if (v == "drive") {
-            const Json& d = b["drive"];
-            platform::Input::get().setVehicleControls(
-                {d.value("throttle", 0.f), d.value("brake", 0.f), d.value("steer", 0.f), d.value("handbrake", 0.f)});
-            runFramesFor(d["seconds"].get<double>());
-            platform::Input::get().setVehicleControls({0, 0, 0, 0});
-        } else if (v == "autopilot") {
-            if (!mission::setMissionAutopilot(b["autopilot"].get<bool>())) failStep(i, "no player's bus for the autopilot");
-        } else if (v == "host") {
-            platform::hostBridge().post({"AndroidObj", b["host"].get<std::string>(), b.value("arg", std::string())});
-        } else if (v == "write") {
-            writeStoreValues(engine_.store(), b["write"]);
-        } else if (v == "expect") {
-            std::string detail;
-            bool held = evaluate(b["expect"], detail, true);
-            if (!held) ok_ = false;
-            trace_.emit("expect", {{"index", i}, {"ok", held}, {"detail", detail}});
-        } else if (v == "read") {
-            const Json& r = b["read"];
-            platform::Component& c = component(r["path"], r["component"]);
-            Json value = platform::readField(c, r["field"].get<std::string>());
-            if (value.is_null() && !(c.typeInfo() && c.typeInfo()->field(r["field"].get<std::string>())))
-                throw std::runtime_error(r["component"].get<std::string>() + " has no field \"" + r["field"].get<std::string>() + "\"");
-            trace_.emit("read", {{"path", r["path"]}, {"component", r["component"]}, {"field", r["field"]}, {"value", value}});
-        } else if (v == "dump") {
-            Json active = Json::array();
-            for (platform::GameObject* root : engine_.allRoots()) collectActive(*root, active);
-            trace_.emit("dump", {{"store", storeJson(engine_.store())}, {"active", active}});
-        } else if (v == "screenshot") {
-            const std::string file = b["screenshot"].get<std::string>();
-            const std::string error = takeScreenshot(engine_, file);
-            if (!error.empty()) failStep(i, error);
-            else trace_.emit("screenshot", {{"file", file}});
-        }
-        return true;
-    }
+    bool runStep(size_t i, const Step& step) { return findVerb(step.verb)->run(*this, i, step.body); }
 
-    /// Evaluates a condition; `detail` says what did not hold (or "ok"). An expect that names
-    /// host_calls consumes the calls seen so far.
-    bool evaluate(const Json& c, std::string& detail, bool consumeHostCalls = false) {
+    /// An expect that names host_calls consumes the calls seen so far.
+    bool evaluate(const Json& c, std::string& detail, bool consumeHostCalls) override {
         std::vector<std::string> misses;
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& k = it.key();

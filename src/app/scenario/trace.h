@@ -29,6 +29,4 @@ private:
     platform::Engine& engine_;
 };
 
-nlohmann::json storeValueJson(const platform::StoreValue& v);
-
 }  // namespace app::scenario
