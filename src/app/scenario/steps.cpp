@@ -231,7 +231,7 @@ bool runAutopilot(StepContext& ctx, size_t i, const Json& b) {
     return true;
 }
 
-bool runHost(StepContext& ctx, size_t, const Json& b) {
+bool runHost(StepContext&, size_t, const Json& b) {
     platform::hostBridge().post({"AndroidObj", b["host"].get<std::string>(), b.value("arg", std::string())});
     return true;
 }
