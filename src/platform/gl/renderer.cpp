@@ -26,7 +26,9 @@ std::unique_ptr<Renderer> Renderer::create() {
     r->ui_ = std::make_unique<UiPass>();
     r->view_ = std::make_unique<RenderTarget>();
     r->resolved_ = std::make_unique<RenderTarget>();
-    if (!r->meshes_->init() || !r->ui_->init()) return nullptr;
+    // The 3D pass's shaders and meshes wait for the first frame with a camera: a menu's first
+    // frame does not need them.
+    if (!r->ui_->init()) return nullptr;
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         logError("Render", "GL error " + std::to_string(err) + " while setting up the renderer");
         return nullptr;
@@ -48,6 +50,16 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
     const Color bg = camera ? camera->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera && !meshesReady_) {
+        meshesReady_ = meshes_->init();
+        if (!meshesReady_) {
+            logError("Render", "the 3D pass cannot be set up: drawing the UI only");
+            meshes_ = std::make_unique<MeshPass>();
+            camera = nullptr;
+            brokenMeshes_ = true;
+        }
+    }
+    if (brokenMeshes_) camera = nullptr;
     if (camera) {
         stats_.camera = true;
         const float scale = std::clamp(preset.renderScale, 0.25f, 1.f);

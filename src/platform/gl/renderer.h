@@ -31,7 +31,9 @@ struct FrameStats {
 class Renderer {
 public:
     /// Needs a current GL 3.3 core (or GLES 3.0) context, which must stay current and alive until
-    /// the renderer is destroyed. nullptr, with a log line under "Render", when the shaders fail.
+    /// the renderer is destroyed. nullptr, with a log line under "Render", when the UI's shaders
+    /// fail. The 3D pass is set up at the first frame with a camera (a log line if it fails; the
+    /// UI is drawn alone from then on).
     static std::unique_ptr<Renderer> create();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<RenderTarget> view_, resolved_;
+    bool meshesReady_ = false;   ///< the 3D pass is set up (at the first frame with a camera)
+    bool brokenMeshes_ = false;  ///< it could not be: the UI is drawn alone
     FrameStats stats_;
 };
 

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Start to first presented frame: the game (`busgame --frames 1`, its menu) against the bare window,
+# timed in alternating pairs (a slow spell of the machine hits both), offscreen unless a display is
+# given. Prints each pair and the medians.
+#   bench/startup/startup.sh BUILD_DIR [PAIRS]      (BUILD_DIR: e.g. build/bench)
+set -eu
+build=${1:?build dir}
+pairs=${2:-11}
+game="$build/src/app/busgame"
+bare="$build/bench/startup/bare_window"
+[ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+now() { date +%s.%N; }
+i=0
+: > "$data/times"
+while [ "$i" -lt "$pairs" ]; do
+    t0=$(now); "$bare"; t1=$(now)
+    "$game" --frames 1 --data-dir "$data/save" > /dev/null 2>&1; t2=$(now)
+    echo "$t0 $t1 $t2" | awk '{printf "bare %.1f ms  game %.1f ms  ratio %.2f\n", ($2-$1)*1000, ($3-$2)*1000, ($3-$2)/($2-$1)}' | tee -a "$data/times"
+    i=$((i + 1))
+done
+awk '{b[NR]=$2; g[NR]=$5; r[NR]=$8} END {n=asort(b); asort(g); asort(r); m=int((n+1)/2); printf "median: bare %.1f ms, game %.1f ms, ratio %.2f\n", b[m], g[m], r[m]}' "$data/times"
