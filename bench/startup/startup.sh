@@ -21,4 +21,5 @@ while [ "$i" -lt "$pairs" ]; do
     echo "$t0 $t1 $t2" | awk '{printf "bare %.1f ms  game %.1f ms  ratio %.2f\n", ($2-$1)*1000, ($3-$2)*1000, ($3-$2)/($2-$1)}' | tee -a "$data/times"
     i=$((i + 1))
 done
-awk '{b[NR]=$2; g[NR]=$5; r[NR]=$8} END {n=asort(b); asort(g); asort(r); m=int((n+1)/2); printf "median: bare %.1f ms, game %.1f ms, ratio %.2f\n", b[m], g[m], r[m]}' "$data/times"
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+echo "median: bare $(awk '{print $2}' "$data/times" | median) ms, game $(awk '{print $5}' "$data/times" | median) ms, ratio $(awk '{print $8}' "$data/times" | median)"
