@@ -12,9 +12,9 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/sqlite_store.h"
-#include "recording_store.h"
+#include "support/recording_store.h"
 
-using datatest::RecordingStore;
+using testing_support::RecordingStore;
 using platform::StoreValue;
 
 namespace {
@@ -28,7 +28,7 @@ protected:
         engine.localClock().setFixed(platform::ticksFromDate({2026, 12, 22, 9, 30, 0}));
     }
     platform::Engine engine;
-    RecordingStore& store = datatest::useRecordingStore(engine);
+    RecordingStore& store = testing_support::useRecordingStore(engine);
 };
 
 TEST_F(DatabaseTest, FirstRunWritesExactlyTheDefaultsInOneTransaction) {

@@ -8,9 +8,9 @@
 #include "data/data_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "recording_store.h"
+#include "support/recording_store.h"
 
-using datatest::RecordingStore;
+using testing_support::RecordingStore;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     void call(const char* op, const platform::Arg& arg = {}) { ASSERT_TRUE(platform::callOperation(*manager, op, arg)); }
 
     platform::Engine engine;
-    RecordingStore& store = datatest::useRecordingStore(engine);
+    RecordingStore& store = testing_support::useRecordingStore(engine);
     DBManager* manager = nullptr;
     Database* db = nullptr;
 };

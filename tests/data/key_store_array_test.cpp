@@ -5,16 +5,16 @@
 #include "data/KeyStoreArray.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "recording_store.h"
+#include "support/recording_store.h"
 
-using datatest::RecordingStore;
+using testing_support::RecordingStore;
 
 namespace {
 
 class KeyStoreArrayTest : public ::testing::Test {
 protected:
     platform::Engine engine;
-    RecordingStore& store = datatest::useRecordingStore(engine);
+    RecordingStore& store = testing_support::useRecordingStore(engine);
 };
 
 TEST_F(KeyStoreArrayTest, WritesCountThenElementsInOneTransactionAndReadsThemBack) {

@@ -23,16 +23,14 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "publisher/publisher_types.h"
+#include "support/scene_json.h"
 
 namespace flowtest {
 
 using platform::Json;
 
-inline Json comp(const std::string& type, Json fields = Json::object()) { return {{"type", type}, {"fields", std::move(fields)}}; }
-
-inline Json node(const std::string& name, Json components = Json::array(), Json children = Json::array(), bool active = true) {
-    return {{"name", name}, {"active", active}, {"components", std::move(components)}, {"children", std::move(children)}};
-}
+using testing_support::comp;
+using testing_support::node;
 
 /// The scenes of the list, in build order.
 inline const char* const kScenes[] = {"Load", "0-MENU", "1-ASIL BOLUM", "MEGA UPDATE"};

@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "publisher/publisher_types.h"
+#include "support/scene_json.h"
 
 namespace missiontest {
 
@@ -51,17 +52,8 @@ struct LevelSetup {
     float stopSpacing = 30.f;  ///< m between stops along +Z
 };
 
-/// A component entry of scene data.
-inline Json comp(const std::string& type, Json fields = Json::object()) { return {{"type", type}, {"fields", std::move(fields)}}; }
-
-/// An object entry of scene data.
-inline Json node(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
-    Json o = Json::object();
-    o["name"] = name;
-    o["components"] = std::move(components);
-    o["children"] = std::move(children);
-    return o;
-}
+using testing_support::comp;
+using testing_support::node;
 
 inline Json text(const std::string& name, const std::string& value = "") {
     return node(name, Json::array({comp("Text", {{"text", value}})}));

@@ -10,6 +10,7 @@
 #include "mission_fixture.h"
 #include "platform/store.h"
 #include "publisher/AdsSystem.h"
+#include "support/recording_store.h"
 #include "platform/time.h"
 
 using namespace missiontest;
@@ -423,26 +424,7 @@ TEST_F(StartPoint, FreeRoamMapWithOneStopIsReportedAndItsStopPaysOnce) {
 }
 
 TEST_F(StartPoint, FreeRoamGoldIsFlushedToTheStore) {
-    struct CountingStore : platform::Store {
-        std::unique_ptr<platform::Store> inner = platform::makeMemoryStore();
-        int flushes = 0;
-        int getInt(std::string_view k, int f) const override { return inner->getInt(k, f); }
-        float getFloat(std::string_view k, float f) const override { return inner->getFloat(k, f); }
-        std::string getString(std::string_view k, std::string_view f) const override { return inner->getString(k, f); }
-        platform::StoreValue get(std::string_view k) const override { return inner->get(k); }
-        bool hasKey(std::string_view k) const override { return inner->hasKey(k); }
-        void setInt(std::string_view k, int v) override { inner->setInt(k, v); }
-        void setFloat(std::string_view k, float v) override { inner->setFloat(k, v); }
-        void setString(std::string_view k, std::string_view v) override { inner->setString(k, v); }
-        void deleteKey(std::string_view k) override { inner->deleteKey(k); }
-        void flush() override { ++flushes; }
-        std::vector<std::pair<std::string, platform::StoreValue>> all() const override { return inner->all(); }
-        void beginTransaction() override { inner->beginTransaction(); }
-        void commitTransaction() override { inner->commitTransaction(); }
-    };
-    auto owned = std::make_unique<CountingStore>();
-    CountingStore& store = *owned;
-    engine.setStore(std::move(owned));
+    testing_support::RecordingStore& store = testing_support::useRecordingStore(engine);
     load({.time = 60.f, .gain = 100, .freeMap = true, .timeGain = 20, .stops = 2});
     engine.runSeconds(1.1f);
     int before = store.flushes;

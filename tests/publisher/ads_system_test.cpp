@@ -26,12 +26,29 @@ TEST_F(PublisherSceneTest, TheLastAdvertisingSystemOfAStartingSceneRegisters) {
     EXPECT_EQ(second->RewardedUnitId, "none");
     EXPECT_TRUE(second->ShowBannerOnStart);
     EXPECT_EQ(AdsSystem::Instance.get(), second);
-    AdsSystem::Instance->Hide("banner");  // as the mission's continue step does
-    engine.find("Ads2")->setActive(false);  // hides everything; nothing else happens
     EXPECT_EQ(engine.find("Buttons")->getComponent<GAScreen>()->screen, "Menu");
 
     platform::Engine next;
     EXPECT_FALSE(AdsSystem::Instance) << "a new run starts without one";
+}
+
+/// An advertising system that records what it is told to hide.
+class HideRecorder final : public AdmobAdsSystem {
+public:
+    std::vector<std::string> hidden;
+    void Hide(std::string type) override { hidden.push_back(type); }
+};
+
+TEST_F(PublisherSceneTest, SwitchedOffTheAdvertisingSystemHidesEverythingAndStaysRegistered) {
+    platform::DesktopHost& h = host();
+    ASSERT_TRUE(engine.loadSceneFromJson(platform::Json::parse(R"({"objects": [{"name": "Ads"}]})"), "0-MENU"));
+    auto* ads = engine.find("Ads")->addComponent<HideRecorder>();
+    ASSERT_EQ(AdsSystem::Instance.get(), ads);
+    AdsSystem::Instance->Hide("banner");  // as the mission's continue step does
+    engine.find("Ads")->setActive(false);
+    EXPECT_EQ(ads->hidden, (std::vector<std::string>{"banner", "all"}));
+    EXPECT_EQ(AdsSystem::Instance.get(), ads) << "switched off, it stays the registered one";
+    EXPECT_TRUE(h.calls().empty()) << "the host does the advertising: hiding asks nothing of it";
 }
 
 TEST_F(PublisherSceneTest, ServiceButtonsGoThroughTheBridge) {

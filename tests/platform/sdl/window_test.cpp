@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/sdl/test_window.h"
 #include "platform/ui.h"
+#include "support/recording_store.h"
 
 using namespace platform;
 
@@ -160,40 +161,16 @@ TEST_F(WindowEvents, AResizedWindowLaysTheUiOutForItsNewSize) {
     EXPECT_EQ(taps, 1);
 }
 
-/// Counts flushes of an in-memory store.
-class FlushCountingStore : public Store {
-public:
-    int flushes = 0;
-    int getInt(std::string_view k, int f) const override { return inner_->getInt(k, f); }
-    float getFloat(std::string_view k, float f) const override { return inner_->getFloat(k, f); }
-    std::string getString(std::string_view k, std::string_view f) const override { return inner_->getString(k, f); }
-    StoreValue get(std::string_view k) const override { return inner_->get(k); }
-    bool hasKey(std::string_view k) const override { return inner_->hasKey(k); }
-    void setInt(std::string_view k, int v) override { inner_->setInt(k, v); }
-    void setFloat(std::string_view k, float v) override { inner_->setFloat(k, v); }
-    void setString(std::string_view k, std::string_view v) override { inner_->setString(k, v); }
-    void deleteKey(std::string_view k) override { inner_->deleteKey(k); }
-    void flush() override { ++flushes; }
-    std::vector<std::pair<std::string, StoreValue>> all() const override { return inner_->all(); }
-    void beginTransaction() override { inner_->beginTransaction(); }
-    void commitTransaction() override { inner_->commitTransaction(); }
-
-private:
-    std::unique_ptr<Store> inner_ = makeMemoryStore();
-};
-
 TEST_F(WindowEvents, ClosingQuitsAndGoingToTheBackgroundFlushesTheStore) {
     Engine engine;
-    auto store = std::make_unique<FlushCountingStore>();
-    FlushCountingStore* counted = store.get();
-    engine.setStore(std::move(store));
+    testing_support::RecordingStore& counted = testing_support::useRecordingStore(engine);
     OPEN_TEST_WINDOW_OR_SKIP(engine, 200, 100);
 
     SDL_Event background{};
     background.type = SDL_APP_WILLENTERBACKGROUND;
     push(background);
     engine.frame(1.f / 60.f);
-    EXPECT_EQ(counted->flushes, 1);
+    EXPECT_EQ(counted.flushes, 1);
     EXPECT_FALSE(engine.app().quitRequested());
 
     SDL_Event close{};

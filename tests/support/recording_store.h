@@ -1,6 +1,6 @@
 #pragma once
-// A store for tests that records every write with the transaction depth it was made at, on top of
-// the in-memory twin.
+// A store for tests that records every write with the transaction depth it was made at, and counts
+// flushes, on top of the in-memory twin.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 #include "platform/store.h"
 
-namespace datatest {
+namespace testing_support {
 
 struct Write {
     std::string key;
@@ -20,6 +20,7 @@ class RecordingStore final : public platform::Store {
 public:
     std::vector<Write> writes;
     int outermostCommits = 0;
+    int flushes = 0;  ///< flush() calls (each also flushes the store below)
 
     int getInt(std::string_view k, int f) const override { return inner_->getInt(k, f); }
     float getFloat(std::string_view k, float f) const override { return inner_->getFloat(k, f); }
@@ -39,7 +40,10 @@ public:
         inner_->setString(k, v);
     }
     void deleteKey(std::string_view k) override { inner_->deleteKey(k); }
-    void flush() override { inner_->flush(); }
+    void flush() override {
+        ++flushes;
+        inner_->flush();
+    }
     std::vector<std::pair<std::string, platform::StoreValue>> all() const override { return inner_->all(); }
     void beginTransaction() override {
         ++depth_;
@@ -54,6 +58,7 @@ public:
     void clearRecord() {
         writes.clear();
         outermostCommits = 0;
+        flushes = 0;
     }
     bool allInTransaction() const {
         for (const auto& w : writes)
@@ -81,4 +86,4 @@ inline RecordingStore& useRecordingStore(platform::Engine& engine) {
     return ref;
 }
 
-}  // namespace datatest
+}  // namespace testing_support
