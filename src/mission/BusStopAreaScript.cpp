@@ -23,6 +23,9 @@ void BusStopAreaScript::awake() {
     markerTransform = gameObject().findChild("BusStopMarker");
     Cube = gameObject().findChild("Cube");
     mr = getComponent<platform::MeshRenderer>();
+    // Any collider that enters tints the cube, another trigger volume too.
+    for (platform::Collider* c : gameObject().getComponents<platform::Collider>())
+        if (c->isTrigger) c->setHearsTriggers(true);
     disabled = true;
     closed = true;
     disableMarker();

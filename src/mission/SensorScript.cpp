@@ -6,6 +6,8 @@
 
 void SensorScript::start() {
     myCol = getComponent<platform::Collider>();
+    // A trigger volume that leaves the sensor is heard too (its stays are ignored).
+    if (platform::Collider* c = myCol.get()) c->setHearsTriggers(true);
     // Start every band paused, so that a resume later continues a sound already running.
     for (auto& band : levels) {
         if (platform::AudioSource* as = band.AS.get()) {

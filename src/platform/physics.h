@@ -217,6 +217,11 @@ public:
     Rigidbody* attachedRigidbody() const;
     /// Re-reads the shape fields after a change at run time.
     void refresh();
+    /// A trigger that also hears other triggers: their enter, stay and exit reach this collider's
+    /// components (and only the sides that hear triggers). Off by default, so a trigger volume
+    /// costs nothing against the other volumes around it.
+    void setHearsTriggers(bool on);
+    bool hearsTriggers() const { return hearsTriggers_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -233,6 +238,7 @@ protected:
 private:
     friend struct physics_detail::Access;
     physics_detail::ColliderRec* rec_ = nullptr;
+    bool hearsTriggers_ = false;
 };
 
 class BoxCollider : public Collider {

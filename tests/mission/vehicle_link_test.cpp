@@ -85,6 +85,9 @@ TEST_F(WithVehicle, EveryCollisionTheBusDrivesIntoCostsALifeThroughTheKit) {
     ASSERT_GT(controller().collisionCount(), 0) << "the bus never reached the wall";
     EXPECT_EQ(sp().life, 2);
     EXPECT_EQ(textOf("Canvas/Lifes"), "1/3");
+    engine.runSeconds(5.f);  // pressing on against the wall, well past the 2 s grace: one contact
+    EXPECT_EQ(controller().collisionCount(), 1);
+    EXPECT_EQ(sp().life, 2);
     input.setVehicleControls({});
 }
 

@@ -183,7 +183,8 @@ void PhysicsWorld::Impl::buildCollider(ColliderRec& r) {
         r.relativeVersion = c.transform().version() - r.owner->rb->transform().version();
         r.object->setIgnoreCollisionCheck(r.owner->body.get(), true);
         r.owner->body->setIgnoreCollisionCheck(r.object.get(), true);
-        r.group = Group::MovingTrigger;
+        r.hears = c.hearsTriggers();
+        r.group = r.hears ? Group::MovingHearingTrigger : Group::MovingTrigger;
     } else {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -191,7 +192,8 @@ void PhysicsWorld::Impl::buildCollider(ColliderRec& r) {
         r.object->setWorldTransform(colliderWorldPose(c));
         // Static objects sleep: pairs of a static object and a sleeping body are then skipped.
         r.object->setActivationState(ISLAND_SLEEPING);
-        r.group = r.trigger ? Group::StaticTrigger
+        r.hears = r.trigger && c.hearsTriggers();
+        r.group = r.trigger ? (r.hears ? Group::StaticHearingTrigger : Group::StaticTrigger)
                   : c.shape() == ColliderShape::Mesh ? Group::Ground
                                                      : Group::StaticObstacle;
         r.seenVersion = c.transform().version();

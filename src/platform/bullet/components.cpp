@@ -143,6 +143,13 @@ void Collider::refresh() {
         if (PhysicsWorld* w = PhysicsWorld::find()) w->impl().refreshCollider(*this);
 }
 
+void Collider::setHearsTriggers(bool on) {
+    if (hearsTriggers_ == on) return;
+    hearsTriggers_ = on;
+    if (rec_)
+        if (PhysicsWorld* w = PhysicsWorld::find()) w->impl().refreshCollider(*this);
+}
+
 void Collider::onEnable() {
     shapeChanged();
     PhysicsWorld::get().impl().addCollider(*this);

@@ -23,6 +23,7 @@ Side sideOf(const ColliderRec& r) { return {r.weak.lock(), r.owner ? r.owner->we
 
 struct TriggerEvent {
     Side trigger, other;
+    bool tellTrigger = true, tellOther = true;  ///< a trigger hears another trigger only if it asked
 };
 
 struct ContactEvent {
@@ -63,8 +64,16 @@ Collision collisionFor(const Side& self, const Side& other, std::vector<ContactP
 void dispatchExit(const TriggerEvent& e) {
     Collider* other = e.other.get() && !e.other.get()->isDestroyed() ? e.other.get() : nullptr;
     Collider* trigger = e.trigger.get() && !e.trigger.get()->isDestroyed() ? e.trigger.get() : nullptr;
-    deliver(e.trigger, "onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
-    deliver(e.other, "onTriggerExit", [&](Component& c) { c.onTriggerExit(trigger); });
+    if (e.tellTrigger) deliver(e.trigger, "onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
+    if (e.tellOther) deliver(e.other, "onTriggerExit", [&](Component& c) { c.onTriggerExit(trigger); });
+}
+
+/// Who hears a pair of a trigger and another collider: both, unless both are triggers; then each
+/// trigger that asked to hear triggers.
+void whoHears(const ColliderRec& t, const ColliderRec& o, bool& tellT, bool& tellO) {
+    const bool both = t.trigger && o.trigger;
+    tellT = !both || t.hears;
+    tellO = !both || o.hears;
 }
 
 }  // namespace
@@ -74,6 +83,7 @@ void PhysicsWorld::Impl::queueRemovalExits(ColliderRec& r) {
         auto t = byId.find(PairTracker::first(k));
         auto o = byId.find(PairTracker::second(k));
         RemovalExit e;
+        if (t != byId.end() && o != byId.end()) whoHears(*t->second, *o->second, e.tellA, e.tellB);
         if (t != byId.end()) {
             e.a = t->second->weak;
             if (t->second->owner) e.aBody = t->second->owner->weak;
@@ -98,10 +108,15 @@ void PhysicsWorld::Impl::scanAndDispatch() {
         ColliderRec* b = colliderOf(m->getBody1(), p0.m_index1);
         if (!a || !b || a == b) continue;
         if (a->trigger || b->trigger) {
-            if (a->trigger && b->trigger) continue;
+            // Two triggers meet only where one hears triggers (the broadphase masks see to it).
+            if (a->trigger && b->trigger && !a->hears && !b->hears) continue;
             bool overlap = false;
             for (int j = 0; j < points && !overlap; ++j) overlap = m->getContactPoint(j).getDistance() < 0.f;
             if (!overlap) continue;
+            if (a->trigger && b->trigger) {
+                triggerPairs.mark(PairTracker::unordered(a->id, b->id));
+                continue;
+            }
             ColliderRec* t = a->trigger ? a : b;
             ColliderRec* o = a->trigger ? b : a;
             triggerPairs.mark(PairTracker::ordered(t->id, o->id));
@@ -136,13 +151,16 @@ void PhysicsWorld::Impl::scanAndDispatch() {
     // destroy or move colliders.
     auto pairOf = [this](Key k) {
         TriggerEvent e;
-        e.trigger = sideOf(*byId.at(PairTracker::first(k)));
-        e.other = sideOf(*byId.at(PairTracker::second(k)));
+        const ColliderRec& t = *byId.at(PairTracker::first(k));
+        const ColliderRec& o = *byId.at(PairTracker::second(k));
+        e.trigger = sideOf(t);
+        e.other = sideOf(o);
+        whoHears(t, o, e.tellTrigger, e.tellOther);
         return e;
     };
     std::vector<TriggerEvent> exits, enters, stays;
     for (RemovalExit& r : removalExits)
-        exits.push_back({{r.a.lock(), r.aBody.lock()}, {r.b.lock(), r.bBody.lock()}});
+        exits.push_back({{r.a.lock(), r.aBody.lock()}, {r.b.lock(), r.bBody.lock()}, r.tellA, r.tellB});
     removalExits.clear();
     for (Key k : triggerEnded) exits.push_back(pairOf(k));
     for (Key k : triggerBegan) enters.push_back(pairOf(k));
@@ -151,13 +169,13 @@ void PhysicsWorld::Impl::scanAndDispatch() {
     for (const TriggerEvent& e : exits) dispatchExit(e);
     for (const TriggerEvent& e : enters) {
         if (!e.trigger.live() || !e.other.live()) continue;
-        deliver(e.trigger, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.other.get()); });
-        deliver(e.other, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.trigger.get()); });
+        if (e.tellTrigger) deliver(e.trigger, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.other.get()); });
+        if (e.tellOther) deliver(e.other, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*e.trigger.get()); });
     }
     for (const TriggerEvent& e : stays) {
         if (!e.trigger.live() || !e.other.live()) continue;
-        deliver(e.trigger, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.other.get()); });
-        deliver(e.other, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.trigger.get()); });
+        if (e.tellTrigger) deliver(e.trigger, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.other.get()); });
+        if (e.tellOther) deliver(e.other, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*e.trigger.get()); });
     }
     for (ContactEvent& e : began) {
         if (!e.a.live() || !e.b.live()) continue;

@@ -17,18 +17,25 @@ constexpr int Ground = 1;          ///< static triangle meshes
 constexpr int StaticObstacle = 2;  ///< other static solid colliders
 constexpr int Dynamic = 4;         ///< solid colliders of rigid bodies (kinematic included)
 constexpr int StaticTrigger = 8;
-constexpr int MovingTrigger = 16;  ///< triggers carried by a rigid body
-constexpr int None = 0;            ///< a body with no solid collider
+constexpr int MovingTrigger = 16;         ///< triggers carried by a rigid body
+constexpr int StaticHearingTrigger = 32;  ///< a static trigger that also hears other triggers
+constexpr int MovingHearingTrigger = 64;  ///< a carried trigger that also hears other triggers
+constexpr int None = 0;                   ///< a body with no solid collider
+constexpr int Hearing = StaticHearingTrigger | MovingHearingTrigger;
 }  // namespace Group
 
+/// What a group may touch. Triggers pair with other triggers only where one side hears them; two
+/// static ones never (neither moves, Bullet skips the pair).
 inline int maskOf(int group) {
+    using namespace Group;
     switch (group) {
-    case Group::Ground: return Group::Dynamic;
-    case Group::StaticObstacle: return Group::Dynamic | Group::MovingTrigger;
-    case Group::Dynamic:
-        return Group::Ground | Group::StaticObstacle | Group::Dynamic | Group::StaticTrigger | Group::MovingTrigger;
-    case Group::StaticTrigger: return Group::Dynamic;
-    case Group::MovingTrigger: return Group::Dynamic | Group::StaticObstacle;
+    case Ground: return Dynamic;
+    case StaticObstacle: return Dynamic | MovingTrigger | MovingHearingTrigger;
+    case Dynamic: return Ground | StaticObstacle | Dynamic | StaticTrigger | MovingTrigger | Hearing;
+    case StaticTrigger: return Dynamic | MovingHearingTrigger;
+    case MovingTrigger: return Dynamic | StaticObstacle | Hearing;
+    case StaticHearingTrigger: return Dynamic | MovingTrigger | MovingHearingTrigger;
+    case MovingHearingTrigger: return Dynamic | StaticObstacle | StaticTrigger | MovingTrigger | Hearing;
     default: return 0;
     }
 }
@@ -55,6 +62,7 @@ struct ColliderRec {
     BodyRec* owner = nullptr;
     int childIndex = -1;           ///< in the owner's compound (solid colliders only)
     bool trigger = false;
+    bool hears = false;            ///< a trigger that hears other triggers (as built)
     bool built = false;
     int group = 0;
 
@@ -99,6 +107,7 @@ struct BodyRec {
 /// A queued trigger exit whose collider left the world.
 struct RemovalExit {
     std::weak_ptr<Component> a, aBody, b, bBody;
+    bool tellA = true, tellB = true;  ///< false for a trigger that does not hear the other trigger
 };
 
 }  // namespace platform::physics_detail
@@ -131,7 +140,8 @@ struct PhysicsWorld::Impl {
     bool anyBodyDirty = false;
 
     // Events
-    physics_detail::PairTracker triggerPairs;  ///< (trigger id, other id)
+    /// (trigger id, other id); a pair of two triggers as (lower id, higher id).
+    physics_detail::PairTracker triggerPairs;
     /// Unordered solid pairs. A contact begins only after more than kContactGraceSteps steps (1 s)
     /// without contact points: a ball pressed on a wall loses its points for single steps, and a bus
     /// nudging a wall rocks off it by a few centimetres and back about once a second.

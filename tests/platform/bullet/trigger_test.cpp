@@ -119,6 +119,38 @@ TEST_F(Triggers, TriggerCarriedByABodySeesObstaclesButNotItsOwnBodyNorTheRoad) {
     EXPECT_GT(count("sensor:stay:Cone"), 0u);
 }
 
+// Two trigger volumes meet only where one of them hears triggers, and only that side is told: a
+// stop area tinted by a passing sensor, a sensor hearing a volume leave.
+TEST_F(Triggers, ATriggerThatHearsTriggersIsToldOfAnotherPassingThrough) {
+    struct Case {
+        bool areaHears, sensorHears;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const Case& c : cases) {
+        journal.clear();
+        GameObject& area = staticBox("Area", {0, 0, 0}, {4, 4, 4}, true);
+        area.getComponent<BoxCollider>()->setHearsTriggers(c.areaHears);
+        log(area, "area");
+        GameObject& bus = object("Bus", {-8, 0, 0});
+        auto* rb = bus.addComponent<Rigidbody>();
+        rb->useGravity = false;
+        GameObject& sensor = object("Sensor", {-8, 0, 0}, &bus);
+        box(sensor, {2, 2, 2}, true).setHearsTriggers(c.sensorHears);
+        log(sensor, "sensor");
+        rb->setVelocity({5, 0, 0});
+        steps(200);  // through the area and out again
+        const std::string what = std::string("area hears ") + (c.areaHears ? "yes" : "no") + ", sensor " +
+                                 (c.sensorHears ? "yes" : "no");
+        EXPECT_EQ(count("area:enter:Sensor"), c.areaHears ? 1u : 0u) << what;
+        EXPECT_EQ(count("area:exit:Sensor"), c.areaHears ? 1u : 0u) << what;
+        EXPECT_EQ(count("sensor:enter:Area"), c.sensorHears ? 1u : 0u) << what;
+        EXPECT_EQ(count("sensor:exit:Area"), c.sensorHears ? 1u : 0u) << what;
+        EXPECT_EQ(count("sensor:stay:Area") > 0, c.sensorHears) << what;
+        engine.destroy(area);
+        engine.destroy(bus);
+        steps(1);
+    }
+}
+
 /// Throws from its trigger hook.
 struct Thrower : Component {
     void onTriggerEnter(Collider&) override { throw std::runtime_error("bad hook"); }
