@@ -105,8 +105,14 @@ TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackground) {
     auto store = openSqliteStore(file);
     ASSERT_TRUE(store);
     const std::string filler(3000, 'p');
-    for (int i = 0; i < 300; ++i) store->setString("Key" + std::to_string(i), filler);
-    ASSERT_GT(fs::file_size(withWal(file)), 1u << 20);
+    // The background checkpoint may finish while the loop runs, after which a write rewinds the
+    // log: what matters is that the log grew past its limit at some point.
+    uintmax_t largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        store->setString("Key" + std::to_string(i), filler);
+        largest = std::max(largest, fs::file_size(withWal(file)));
+    }
+    ASSERT_GT(largest, 1u << 20);
     std::string seen;
     for (int wait = 0; wait < 1000 && seen != filler; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
