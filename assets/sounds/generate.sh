@@ -16,3 +16,9 @@ sox -n $out horn.wav synth 0.20 square 360 square 450 remix - gain -6 lowpass 30
 
 # Button click: a short decaying tick.
 sox -n $out click.wav synth 0.02 sine 2000 fade h 0 0.02 0.018 gain -n -6
+
+# Stop served: a two-note chime (E6 then A6), each ringing out.
+sox -n $out chime_a.wav synth 0.35 sine 1318.5 fade q 0.005 0.35 0.3 gain -n -9
+sox -n $out chime_b.wav synth 0.55 sine 1760 fade q 0.005 0.55 0.5 gain -n -9
+sox chime_a.wav chime_b.wav $out chime.wav
+rm chime_a.wav chime_b.wav

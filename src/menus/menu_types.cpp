@@ -24,6 +24,7 @@
 #include "menus/PanelController.h"
 #include "menus/ShowChance.h"
 #include "menus/ShowOneTime.h"
+#include "menus/pause_control.h"
 #include "platform/reflect.h"
 
 namespace menus {
@@ -53,6 +54,7 @@ void registerMenuTypes() {
     platform::registerComponent<PanelController>("PanelController");
     platform::registerComponent<ShowChance>("ShowChance");
     platform::registerComponent<ShowOneTime>("ShowOneTime");
+    platform::registerComponent<PauseControl>("PauseControl");
 }
 
 }  // namespace menus

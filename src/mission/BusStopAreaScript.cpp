@@ -5,6 +5,7 @@
 
 #include "mission/BusStopScript.h"
 #include "mission/number_text.h"
+#include "mission/stop_fit.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -118,13 +119,11 @@ void BusStopAreaScript::onTriggerStay(platform::Collider& other) {
     }
 
     // Heading of the bus relative to the stop's direction (the area's heading turned by 90 degrees).
-    float a = body->gameObject().transform().eulerAngles().y - transform().eulerAngles().y - 90.f;
-    while (a < 0.f) a += 360.f;
+    float a = mission::headingDifference(body->gameObject().transform().eulerAngles().y, transform().eulerAngles().y);
 
     float speed = v.length();
     if (debug) platform::log(kTag, "INAREA Speed : " + mission::floatText(speed));
-    float t = angleDifferenceTolarance;
-    bool aligned = a > 360.f - t || a < t || (a > 180.f - t && a < 180.f + t);
+    bool aligned = mission::isAligned(a, angleDifferenceTolarance);
     if (debug) platform::log(kTag, std::string("INAREA Angle : ") + mission::boolText(aligned) + " A:" + mission::floatText(a));
     if (!(aligned && speed < maxSpeed)) return;
 

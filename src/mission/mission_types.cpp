@@ -15,6 +15,11 @@
 #include "mission/SensorScript.h"
 #include "mission/StartPointScript.h"
 #include "mission/TimeIndicator.h"
+#include "mission/arrow_above_bus.h"
+#include "mission/camera_switch.h"
+#include "mission/drive_hud.h"
+#include "mission/parking_guide.h"
+#include "mission/touch_controls.h"
 #include "platform/engine.h"
 
 namespace mission {
@@ -40,6 +45,13 @@ void registerMissionTypes() {
     platform::registerComponent<Korna>("Korna");
     platform::registerComponent<Camera_movement>("Camera_movement");
     platform::registerComponent<Rotator>("Rotator");
+    platform::registerComponent<TouchButton>("TouchButton");
+    platform::registerComponent<TouchWheel>("TouchWheel");
+    platform::registerComponent<TouchControls>("TouchControls");
+    platform::registerComponent<DriveHud>("DriveHud");
+    platform::registerComponent<ParkingGuide>("ParkingGuide");
+    platform::registerComponent<CameraSwitch>("CameraSwitch");
+    platform::registerComponent<ArrowAboveBus>("ArrowAboveBus");
 }
 
 }  // namespace mission

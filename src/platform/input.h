@@ -45,9 +45,13 @@ struct VehicleControls {
 };
 
 /// Where the vehicle controls come from.
+/// Where the vehicle controls come from. The player's devices (keyboard, on-screen controls,
+/// gamepad) all drive at once; the source names the one used last. A script drives alone.
 enum class ControlSource {
     Keyboard,  ///< arrows or WASD, space for the handbrake
     Script,    ///< setVehicleControls (tests, scenarios)
+    Touch,     ///< the on-screen controls (setTouchControls)
+    Gamepad,   ///< a game controller (setGamepadControls)
 };
 
 class Input : public EngineService {
@@ -66,6 +70,12 @@ public:
     /// Scripted vehicle controls; switches the source to Script.
     void setVehicleControls(const VehicleControls& controls);
     void setControlSource(ControlSource source) { source_ = source; }
+    /// What the on-screen controls hold now. A control in use takes over from a script.
+    void setTouchControls(const VehicleControls& controls);
+    /// What a game controller's sticks and triggers hold now. In use, it takes over from a script.
+    void setGamepadControls(const VehicleControls& controls);
+    /// The device's sideways tilt, -1 (left) .. 1 (right) for a quarter turn; nullopt without a sensor.
+    void setTilt(std::optional<float> tilt) { tilt_ = tilt; }
 
     // ---- reading (game code) ----
     bool getKey(Key key) const;
@@ -74,8 +84,11 @@ public:
     /// The axis value plus this frame's delta; keyboard axes "Horizontal" and "Vertical" too. 0 when unknown.
     float getAxis(std::string_view name) const;
     ControlSource controlSource() const { return source_; }
-    /// The controls from the current source, clamped.
+    /// The controls from the current source, clamped: the script's alone, or the player's devices
+    /// together (each pedal the most any device presses it, the steering of the device turned furthest).
     VehicleControls vehicleControls() const;
+    const VehicleControls& touchControls() const { return touch_; }
+    std::optional<float> tilt() const { return tilt_; }
 
     void beginFrame(Engine& engine) override;
 
@@ -96,6 +109,9 @@ private:
     std::unordered_map<std::string, float> frameDeltas_;
     ControlSource source_ = ControlSource::Keyboard;
     VehicleControls scripted_;
+    VehicleControls touch_;
+    VehicleControls gamepad_;
+    std::optional<float> tilt_;
 };
 
 }  // namespace platform

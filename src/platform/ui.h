@@ -256,6 +256,14 @@ public:
 
     void pointerDown(Vec2 screenPoint, int pointerId = 0);
     void pointerUp(Vec2 screenPoint, int pointerId = 0);
+    /// A pointer that is down moved (a finger's drag). Elements that follow a drag (a steering
+    /// wheel) read pointerPosition every frame; nothing is delivered.
+    void pointerMove(Vec2 screenPoint, int pointerId = 0);
+    /// Where a pointer that is down stands now (its press point until it moves); nullopt when it is up.
+    std::optional<Vec2> pointerPosition(int pointerId = 0) const;
+    /// Moves the pointer that holds `element` (scenarios and tests: a drag on a control).
+    /// Returns false when no pointer holds it.
+    bool drag(const GameObject& element, Vec2 screenPoint);
     /// The element pressed by this pointer, nullptr when none.
     GameObject* pressed(int pointerId = 0) const;
 
@@ -277,8 +285,14 @@ private:
     /// Delivers the release to the pointer's pressed element; taps it when `over` is that element.
     bool finishPress(int pointerId, Vec2 at, const GameObject* over);
 
+    struct Press {
+        int pointerId = 0;
+        Handle<GameObject> element;
+        Vec2 at;  ///< where the pointer stands now
+    };
+
     Vec2 screen_{1280.f, 720.f};
-    std::vector<std::pair<int, Handle<GameObject>>> pressed_;
+    std::vector<Press> pressed_;
 };
 
 /// The current engine's UiInput (created on first use).

@@ -31,6 +31,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenekit as sk  # noqa: E402
 import menu_parts  # noqa: E402
+import hud_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(ROOT, 'tools', 'levels', 'levels.json')
@@ -148,7 +149,7 @@ def stop_object(t, index, s):
         sk.obj('BusStopMarker', sk.shape('Wedge', (1.2, 1.2, 1.2), '#ffdc00', 'marker'), position=(0, 5, 0),
                rotation=(90, 0, 0), active=False),
         sk.obj('Cube', sk.shape('Box', (0.6, 0.6, 0.6), '#ff4136', 'cube'), position=(length / 2.0 - 0.5, 0.3, -(width / 2.0 + 0.6))),
-    ], rotation=(0, -90, 0))
+    ] + hud_parts.bay_marks(length, width), rotation=(0, -90, 0))
     children = [area]
     if s.get('via'):
         # The driving line from the stop before: points the autopilot passes, in order (world
@@ -217,20 +218,20 @@ def pause_panel(base):
 
 
 def hud(base, lv):
-    return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})], [
+    return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})] + hud_parts.hud_components(base), [
         sk.obj('Lifes', [rect((0, 1), (0, 1), (20, -70), (220, -20)), text('0/0', align='MiddleLeft')],
                active=bool(lv.get('life'))),
-        sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text('0:00', 32),
+        sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text(hud_parts.time_text(lv), 32),
                         sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})]),
         sk.obj('Pearl', [rect((1, 1), (1, 1), (-220, -70), (-20, -20)), text('00', align='MiddleRight'),
                          sk.comp('PearlIndicator')]),
-        sk.obj('Horn', [rect((1, 0), (1, 0), (-160, 20), (-20, 160)),
+        sk.obj('Horn', [rect((1, 0.5), (1, 0.5), (-130, -50), (-20, 60)),
                         sk.comp('Image', {'sprite': 'horn', 'color': sk.colour('#202020c0')}),
                         sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')],
                [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text('HORN', 26)])]),
         button('Pause', 'II', (0, 1), (0, 1), [call('Pause'), show(base + '/HUD/PausePanel')], offsets=((20, -150), (100, -80))),
         pause_panel(base),
-    ] + menu_parts.controls_hint(base, lv['name']))
+    ] + menu_parts.controls_hint(base, lv['name']) + hud_parts.hud_parts(base, lv))
 
 
 def panel(name, title, children, colour):
@@ -255,7 +256,7 @@ def result(base):
         ], '#1e3d59e0'),
         panel('Lose', 'Level failed', [
             gain_row(),
-            lose_reason('Crash', 'lose', 'You hit something you must not touch'),
+            lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
             lose_reason('TimesUp', 'timesup', 'Time is up'),
             button('Continue', 'Watch a video to go on', (0.05, 0.05), (0.35, 0.25),
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
@@ -265,7 +266,7 @@ def result(base):
     ], active=False)
 
 
-def camera(lv):
+def camera(base, lv):
     x, z = lv['start']['at']
     h = lv['start']['heading']
     cx, cz = sk.local_to_world((x, z), h, 0, -14)
@@ -274,8 +275,8 @@ def camera(lv):
         sk.comp('AudioListener'),
         sk.comp('LensDirtEffect', on=False),
         sk.comp('VehicleCamera', on=False),
-    ], [
-        sk.obj('arrow', sk.shape('Wedge', (0.3, 0.12, 0.6), '#ffdc00', 'arrow'), position=(0, -0.9, 4), active=False),
+    ] + hud_parts.camera_components(base), [
+        sk.obj('arrow', children=hud_parts.arrow_shape(), position=(0, -0.9, 4), active=False),
     ], position=(cx, 6, cz), rotation=(15, h, 0))
 
 
@@ -311,7 +312,7 @@ def level_content(t, lv, base):
                                                       for i, b in enumerate(lv['obstacles'])]))
     if lv.get('props'):
         children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(lv['props'])]))
-    children += [camera(lv), hud(base, lv), result(base)]
+    children += [camera(base, lv), hud_parts.camera_rig(base, lv), hud(base, lv), result(base)]
     return sk.obj(lv['name'], children=children, active=False)
 
 

@@ -52,6 +52,22 @@ void Input::setVehicleControls(const VehicleControls& controls) {
     source_ = ControlSource::Script;
 }
 
+namespace {
+
+bool inUse(const VehicleControls& c) { return c.throttle > 0 || c.brake > 0 || c.steer != 0 || c.handbrake > 0; }
+
+}  // namespace
+
+void Input::setTouchControls(const VehicleControls& controls) {
+    touch_ = controls.clamped();
+    if (inUse(touch_)) source_ = ControlSource::Touch;
+}
+
+void Input::setGamepadControls(const VehicleControls& controls) {
+    gamepad_ = controls.clamped();
+    if (inUse(gamepad_)) source_ = ControlSource::Gamepad;
+}
+
 bool Input::getKey(Key k) const {
     if (k == Key::None || k == Key::Count) return false;
     // A press fed for the next frame already counts as held; a tap (press and release before the
@@ -88,6 +104,12 @@ VehicleControls Input::vehicleControls() const {
     c.brake = (getKey(Key::Down) || getKey(Key::S)) ? 1.f : 0.f;
     c.steer = keyAxis(Key::Left, Key::A, Key::Right, Key::D);
     c.handbrake = getKey(Key::Space) ? 1.f : 0.f;
+    for (const VehicleControls* other : {&touch_, &gamepad_}) {
+        c.throttle = std::max(c.throttle, other->throttle);
+        c.brake = std::max(c.brake, other->brake);
+        c.handbrake = std::max(c.handbrake, other->handbrake);
+        if (std::fabs(other->steer) > std::fabs(c.steer)) c.steer = other->steer;
+    }
     return c;
 }
 

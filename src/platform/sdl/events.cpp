@@ -42,6 +42,11 @@ bool EventBridge::handle(Engine& engine, const SDL_Event& e, const ScreenMapping
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            // A drag that holds a control (the steering wheel) moves that control, not the camera.
+            if (ui && ui->pressed(0)) {
+                ui->pointerMove(screen.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+                return true;
+            }
             moved_ = moved_ + Vec2{static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)};
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -60,9 +65,13 @@ bool EventBridge::handle(Engine& engine, const SDL_Event& e, const ScreenMapping
             const Vec2 points{e.tfinger.x * screen.windowPoints.x, e.tfinger.y * screen.windowPoints.y};
             const Vec2 at = screen.toScreen(points.x, points.y);
             if (e.type == SDL_FINGERMOTION) {
-                // The first finger's drag turns the look-around camera, as the mouse does.
-                if (pointerFor(e.tfinger.fingerId, false) == 0)
+                const int id = pointerFor(e.tfinger.fingerId, false);
+                if (id >= 0 && ui && ui->pressed(id)) {
+                    ui->pointerMove(at, id);  // a finger on a control (the steering wheel)
+                } else if (id == 0) {
+                    // The first finger's drag elsewhere turns the look-around camera, as the mouse does.
                     moved_ = moved_ + Vec2{e.tfinger.dx * screen.windowPoints.x, -e.tfinger.dy * screen.windowPoints.y};
+                }
                 return true;
             }
             if (e.type == SDL_FINGERDOWN) {

@@ -76,21 +76,41 @@ GameObject* UiInput::hitTest(Vec2 screenPoint) const {
 }
 
 GameObject* UiInput::pressed(int pointerId) const {
-    for (const auto& [id, h] : pressed_)
-        if (id == pointerId) return h.get();
+    for (const Press& p : pressed_)
+        if (p.pointerId == pointerId) return p.element.get();
     return nullptr;
 }
 
+void UiInput::pointerMove(Vec2 screenPoint, int pointerId) {
+    for (Press& p : pressed_)
+        if (p.pointerId == pointerId) p.at = screenPoint;
+}
+
+std::optional<Vec2> UiInput::pointerPosition(int pointerId) const {
+    for (const Press& p : pressed_)
+        if (p.pointerId == pointerId) return p.at;
+    return std::nullopt;
+}
+
+bool UiInput::drag(const GameObject& element, Vec2 screenPoint) {
+    for (Press& p : pressed_)
+        if (p.element.get() == &element) {
+            p.at = screenPoint;
+            return true;
+        }
+    return false;
+}
+
 void UiInput::deliverDown(GameObject& element, Vec2 at, int pointerId) {
-    pressed_.emplace_back(pointerId, element.handle());
+    pressed_.push_back({pointerId, element.handle(), at});
     PointerEvent ev{at, pointerId};
     deliver(element, "onPointerDown", [&](Component& c) { c.onPointerDown(ev); });
 }
 
 bool UiInput::finishPress(int pointerId, Vec2 at, const GameObject* over) {
-    auto it = std::find_if(pressed_.begin(), pressed_.end(), [&](const auto& e) { return e.first == pointerId; });
+    auto it = std::find_if(pressed_.begin(), pressed_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
     if (it == pressed_.end()) return false;
-    GameObject* target = it->second.get();
+    GameObject* target = it->element.get();
     pressed_.erase(it);
     if (!target || !target->activeInHierarchy()) return true;
     auto keep = target->sharedFromThis();  // an up handler may destroy the element

@@ -114,6 +114,25 @@ TEST_F(WindowEvents, MouseAndFingersPressButtonsWhereThePlayerSeesThem) {
     EXPECT_EQ(taps, 2);
 }
 
+TEST_F(WindowEvents, AFingerDraggingAControlMovesItsPointerNotTheCamera) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 200, 100);
+    loadMenu(engine);
+    push(finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));  // on "Play": window (50, 75), screen (50, 25)
+    SDL_Event drag = finger(SDL_FINGERMOTION, 7, 0.6f, 0.75f);
+    drag.tfinger.dx = 0.35f;
+    push(drag);
+    engine.frame(1.f / 60.f);
+    ASSERT_TRUE(uiInput().pointerPosition(0).has_value());
+    EXPECT_NEAR(uiInput().pointerPosition(0)->x, 120.f, 1e-3f);
+    EXPECT_NEAR(uiInput().pointerPosition(0)->y, 25.f, 1e-3f);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(Input::get().getAxis("Mouse X"), 0.f) << "the drag belonged to the control";
+    push(finger(SDL_FINGERUP, 7, 0.6f, 0.75f));
+    engine.frame(1.f / 60.f);
+    EXPECT_FALSE(uiInput().pointerPosition(0).has_value());
+}
+
 TEST_F(WindowEvents, KeysAndMovementReachTheInputInTheNextFrame) {
     Engine engine;
     OPEN_TEST_WINDOW_OR_SKIP(engine, 200, 100);

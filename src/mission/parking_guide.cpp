@@ -1,0 +1,185 @@
+#include "mission/parking_guide.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "mission/BusStopAreaScript.h"
+#include "mission/BusStopScript.h"
+#include "mission/StartPointScript.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace mission {
+
+namespace {
+
+constexpr float kDoorSlide = 1.0f;  ///< m a door slides back along the body when it opens
+constexpr float kDoorOut = 0.08f;   ///< m it stands out of the body while open
+
+/// Tenths of a metre, signed: "+1.2 m", "-0.4 m", "0.0 m".
+std::string metres(int tenths) {
+    char buf[32];
+    const int a = std::abs(tenths);
+    std::snprintf(buf, sizeof buf, "%s%d.%d m", tenths > 0 ? "+" : tenths < 0 ? "-" : "", a / 10, a % 10);
+    return buf;
+}
+
+void setRow(platform::Text* t, int& shown, int value, const std::string& text, bool ok, platform::Color okColor,
+            platform::Color offColor) {
+    if (!t) return;
+    t->color = ok ? okColor : offColor;
+    if (shown == value) return;  // the text is only rebuilt when the shown number changes
+    shown = value;
+    t->text = text;
+}
+
+}  // namespace
+
+void ParkingGuide::start() {
+    if (!sp) sp = platform::Engine::current().findObjectOfType<StartPointScript>();
+    showReadout(false);
+    if (platform::GameObject* b = banner.get()) b->setActive(false);
+}
+
+BusStopAreaScript* ParkingGuide::currentArea(StartPointScript& controller) const {
+    const int i = controller.busStopIndex;
+    if (i < 0 || i >= static_cast<int>(controller.busStops.size())) return nullptr;
+    platform::GameObject* stop = controller.busStops[static_cast<size_t>(i)].get();
+    if (!stop || !stop->activeInHierarchy()) return nullptr;
+    auto* script = stop->getComponent<BusStopScript>();
+    return script ? script->area.get() : nullptr;
+}
+
+void ParkingGuide::showReadout(bool on) {
+    if (platform::GameObject* r = readout.get(); r && r->activeSelf() != on) r->setActive(on);
+}
+
+void ParkingGuide::update() {
+    StartPointScript* controller = sp.get();
+    if (!controller) return;
+    platform::GameObject* bus = controller->bus.get();
+    watchProgress(*controller, bus);
+    if (bannerUntil_ >= 0 && platform::Time::timeDouble() >= bannerUntil_) {
+        bannerUntil_ = -1;
+        if (platform::GameObject* b = banner.get()) b->setActive(false);
+        setDoors(doorsOpenOn_.get(), false);
+    }
+    fadeMarker(*controller);
+    const platform::GameObject* results = controller->canvas.get();
+    if (!bus || (results && results->activeInHierarchy())) {
+        showReadout(false);
+        return;
+    }
+    measure(*controller, *bus);
+}
+
+void ParkingGuide::measure(StartPointScript& controller, platform::GameObject& bus) {
+    BusStopAreaScript* area = currentArea(controller);
+    if (!area || area->closed) {
+        showReadout(false);
+        return;
+    }
+    const platform::Transform& at = area->transform();
+    const auto* body = bus.getComponent<platform::Rigidbody>();
+    const platform::Vec3 velocity = body ? body->velocity() : platform::Vec3::zero();
+    fit_ = measureStop(*area, at.position(), at.eulerAngles().y, bus.transform().position(), bus.transform().eulerAngles().y, velocity);
+    if (fit_.distance > showDistance) {
+        showReadout(false);
+        return;
+    }
+    showReadout(true);
+    const int alongT = static_cast<int>(std::lround(fit_.along * 10.f));
+    const int acrossT = static_cast<int>(std::lround(fit_.across * 10.f));
+    const int deg = static_cast<int>(std::lround(fit_.angle));
+    const int kmh = static_cast<int>(std::lround(fit_.speed * 3.6f));
+    setRow(along.get(), shownAlong_, alongT, metres(alongT), fit_.alongOk(), okColor, offColor);
+    setRow(across.get(), shownAcross_, acrossT, metres(acrossT), fit_.acrossOk(), okColor, offColor);
+    setRow(angle.get(), shownAngle_, deg, std::to_string(deg) + "\u00b0", fit_.angleOk(), okColor, offColor);
+    setRow(speed.get(), shownSpeed_, kmh, std::to_string(kmh) + " km/h", fit_.speedOk(), okColor, offColor);
+}
+
+void ParkingGuide::watchProgress(StartPointScript& controller, platform::GameObject* bus) {
+    // A stop counted when the controller moved on to another one, or when it won while the bus
+    // stood detected in the last stop (a skipped level wins with the stop still waiting).
+    const int index = controller.busStopIndex;
+    if (lastIndex_ >= 0 && index != lastIndex_ && !won_) {
+        ++served_;
+        stopDone(controller, bus, controller.isFreeMap ? served_ : lastIndex_ + 1);
+    }
+    lastIndex_ = index;
+    const platform::GameObject* win = controller.winScreen.get();
+    const bool winning = win && win->activeInHierarchy();
+    if (winning && !won_) {
+        won_ = true;
+        BusStopAreaScript* area = currentArea(controller);
+        if (area && area->disabled && !area->closed) {
+            ++served_;
+            stopDone(controller, bus, index + 1);
+        }
+    }
+}
+
+void ParkingGuide::stopDone(StartPointScript& controller, platform::GameObject* bus, int number) {
+    if (platform::AudioSource* s = chime.get()) s->Play();
+    if (platform::Text* t = bannerCount.get()) {
+        t->text = std::to_string(number);
+        if (!controller.isFreeMap) t->text += "/" + std::to_string(controller.busStops.size());
+    }
+    if (platform::GameObject* b = banner.get()) b->setActive(true);
+    setDoors(bus, true);
+    bannerUntil_ = platform::Time::timeDouble() + bannerSeconds;
+}
+
+void ParkingGuide::setDoors(platform::GameObject* bus, bool open) {
+    // The doors are the bus's direct children "Door1", "Door2", ...; they slide back along the body.
+    if (!bus) return;
+    const bool isOpen = doorsOpenOn_.get() == bus;
+    if (open == isOpen) return;
+    const platform::Vec3 slide{kDoorOut, 0.f, -kDoorSlide};
+    for (const auto& child : bus->children()) {
+        if (child->name().rfind("Door", 0) != 0) continue;
+        platform::Transform& t = child->transform();
+        t.setLocalPosition(t.localPosition() + (open ? slide : -slide));
+    }
+    doorsOpenOn_ = open ? bus->handle() : platform::Handle<platform::GameObject>();
+}
+
+void ParkingGuide::fadeMarker(StartPointScript& controller) {
+    const platform::GameObject* cam = controller.camera.get();
+    BusStopAreaScript* area = currentArea(controller);
+    platform::GameObject* marker = area ? area->markerTransform.get() : nullptr;
+    if (!cam || !marker || !marker->activeSelf()) return;
+    auto* renderer = marker->getComponent<platform::MeshRenderer>();
+    platform::Material* m = renderer ? renderer->material() : nullptr;
+    if (!m) return;
+    const float d = (marker->transform().position() - cam->transform().position()).length();
+    const float span = std::max(0.01f, markerFadeFar - markerFadeNear);
+    m->color.a = platform::clamp01((d - markerFadeNear) / span);
+    renderer->visible = m->color.a > 0.02f;
+}
+
+void ParkingGuide::reflect(platform::Reflect<ParkingGuide>& r) {
+    r.field("sp", &ParkingGuide::sp)
+        .field("showDistance", &ParkingGuide::showDistance)
+        .field("readout", &ParkingGuide::readout)
+        .field("along", &ParkingGuide::along)
+        .field("across", &ParkingGuide::across)
+        .field("angle", &ParkingGuide::angle)
+        .field("speed", &ParkingGuide::speed)
+        .field("okColor", &ParkingGuide::okColor)
+        .field("offColor", &ParkingGuide::offColor)
+        .field("banner", &ParkingGuide::banner)
+        .field("bannerCount", &ParkingGuide::bannerCount)
+        .field("bannerSeconds", &ParkingGuide::bannerSeconds)
+        .field("chime", &ParkingGuide::chime)
+        .field("markerFadeNear", &ParkingGuide::markerFadeNear)
+        .field("markerFadeFar", &ParkingGuide::markerFadeFar);
+}
+
+}  // namespace mission

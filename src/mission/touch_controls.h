@@ -1,0 +1,107 @@
+#pragma once
+// The on-screen driving controls of a level: each control is an element that fingers hold
+// (several at once: steer with one thumb, press a pedal with the other), and TouchControls turns
+// what is held into the vehicle input's touch source (platform::Input::setTouchControls) every
+// frame. Which steering is offered follows the player's stored `ControllerType`.
+//
+//   TouchButton   a held control: a pedal, the handbrake, or a steering button
+//   TouchWheel    a wheel the thumb drags sideways: the finger's offset from the wheel's centre
+//                 is the steering, with a dead zone in the middle and full lock before the rim
+//   TouchControls the set: steering by type, pedals, the forward / reverse toggle
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/reflect.h"
+
+namespace platform {
+class Text;
+class Image;
+}  // namespace platform
+
+namespace mission {
+
+/// Values of the stored `ControllerType`, in the order the options' driving tab offers them.
+enum class SteeringType { Buttons = 0, Wheel = 1, Tilt = 2 };
+
+class TouchButton : public platform::Component {
+public:
+    float pressedAlpha = 0.95f;   ///< opacity of the control's image while held
+    float releasedAlpha = 0.55f;  ///< and while not
+
+    bool held() const { return held_; }
+
+    void start() override;
+    void onPointerDown(const platform::PointerEvent& event) override;
+    void onPointerUp(const platform::PointerEvent& event) override;
+    void onDisable() override;
+
+    static void reflect(platform::Reflect<TouchButton>& r);
+
+private:
+    void show();
+    bool held_ = false;
+};
+
+class TouchWheel : public platform::Component {
+public:
+    float deadZone = 0.12f;  ///< fraction of the half width around the centre that steers nothing
+    float fullLock = 0.85f;  ///< fraction of the half width at which the steering is full
+    platform::Handle<platform::GameObject> knob;  ///< moved sideways with the steering (optional)
+
+    /// -1 (left) .. 1 (right) from where the holding finger stands now; 0 when none holds the wheel.
+    float steer() const;
+    bool held() const { return pointer_ >= 0; }
+
+    /// Steering for a finger `offset` half widths right of the centre (negative: left).
+    static float steerFor(float offset, float deadZone, float fullLock);
+
+    void update() override;
+    void onPointerDown(const platform::PointerEvent& event) override;
+    void onPointerUp(const platform::PointerEvent& event) override;
+    void onDisable() override;
+
+    static void reflect(platform::Reflect<TouchWheel>& r);
+
+private:
+    void showKnob(float steer);
+    int pointer_ = -1;
+};
+
+class TouchControls : public platform::Component {
+public:
+    platform::Handle<platform::GameObject> wheelGroup;    ///< shown for the wheel type (and tilt without a sensor)
+    platform::Handle<platform::GameObject> buttonsGroup;  ///< shown for the buttons type
+    platform::Handle<TouchWheel> wheel;
+    platform::Handle<TouchButton> left;
+    platform::Handle<TouchButton> right;
+    platform::Handle<TouchButton> throttle;
+    platform::Handle<TouchButton> brake;
+    platform::Handle<TouchButton> handbrake;
+    platform::Handle<platform::Text> gearLabel;  ///< "D" or "R" on the gear toggle
+    bool reverse = false;                        ///< the toggle stands at R
+    float tiltFullLock = 0.5f;                   ///< tilt axis value that steers fully
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    /// Flips the gear toggle between D and R.
+    void ToggleGear();
+    /// Shows the steering of the stored control type (again after it changed).
+    void ApplyControllerType();
+
+    SteeringType steering() const { return steering_; }
+    /// What the held controls ask of the bus now. `direction`: the way the gearbox drives now
+    /// (+1, -1); `standing`: the bus is at a standstill.
+    platform::VehicleControls compose(int direction, bool standing) const;
+
+    static void reflect(platform::Reflect<TouchControls>& r);
+
+private:
+    SteeringType steering_ = SteeringType::Wheel;
+};
+
+}  // namespace mission
