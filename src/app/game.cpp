@@ -60,6 +60,8 @@ int runGame(const Options& options) {
         platform::WindowOptions w;
         // A picture is wanted even where there is no display.
         w.offscreenFallback = options.screenshot.has_value();
+        // The window opens as the player left it, beside the save store.
+        w.sizeFile = (options.dataDir ? std::filesystem::path(*options.dataDir) : platform::defaultDataDir()) / "window.txt";
         windowed = platform::openWindow(*engine, w) != nullptr;
     }
     if (!options.headless && !windowed) platform::log("App", "no window could be opened: running headless");

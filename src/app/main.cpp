@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/scenario/scenario.h"
+#include "platform/log.h"
 
 #include <iostream>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::Options& o = parsed.options;
+    platform::setLogVerbose(o.verbose);
     if (o.help) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;

@@ -15,6 +15,7 @@ std::string usage() {
            "                      N frames of 1/60 s); draws offscreen where there is no display\n"
            "  --data-dir DIR      where the save store lives (default $XDG_DATA_HOME/busgame)\n"
            "  --settings FILE     build settings to use instead of the shipped ones\n"
+           "  --verbose           print the game's debug lines (normally only warnings and errors)\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -45,6 +46,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames" || a == "--stops") {
             const std::string* v = value(i, a);
             if (!v) return r;

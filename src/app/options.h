@@ -10,6 +10,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;             ///< print the game's debug lines too, not only warnings and errors
     std::optional<long> frames;       ///< run this many frames, then exit
     std::optional<std::string> dataDir;
     std::optional<std::string> settingsFile;

@@ -1,6 +1,10 @@
 #pragma once
 // The debug log: one process-wide sink, every line tagged ("Store", "Mission", ...).
 // Safe to call from any thread. Tests replace the sink with LogCapture to assert on exact lines.
+//
+// Levels: Info is the debug level, the game's own diagnostic lines; the default sink prints them
+// only when verbose (busgame --verbose), warnings and errors always. Sinks and listeners (the
+// scenario trace) get every line whatever the verbosity.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -28,8 +32,10 @@ void logLine(LogLevel level, std::string_view tag, std::string_view text);
 LogSink setLogSink(LogSink sink);
 /// Extra listener called after the sink (the scenario runner's trace); empty to remove.
 void setLogListener(LogSink listener);
-/// The default stderr sink, for chaining.
+/// The default stderr sink, for chaining: warnings and errors, and Info lines when verbose.
 void stderrSink(const LogLine& line);
+/// Whether the default sink prints Info lines (default: no).
+void setLogVerbose(bool verbose);
 
 /// Captures every log line while alive (and still forwards nothing to stderr). For tests.
 class LogCapture {

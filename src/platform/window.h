@@ -6,6 +6,8 @@
 //   point per frame, x to the right and y upwards;
 // - the left mouse button and each finger to the UI's pointer presses and releases (UiInput),
 //   in screen pixels with y up;
+// - game controllers (plugged in at any time) to the input's gamepad controls and keys;
+// - F11 and Alt+Enter toggle fullscreen;
 // - closing the window to app().quit(); going to the background flushes the store.
 //
 // Usage, from the game's start-up (outside a frame):
@@ -42,6 +44,9 @@ struct WindowOptions {
     bool present = true;
     /// Where no display can be opened, draw on SDL's offscreen driver (Mesa through EGL) instead.
     bool offscreenFallback = false;
+    /// Where the size and fullscreen state the player leaves the window at are kept between runs
+    /// (empty: not kept). A kept size replaces width and height; either is shrunk to fit the display.
+    std::filesystem::path sizeFile;
 };
 
 class Window : public EngineService {

@@ -5,8 +5,10 @@
 namespace {
 
 TEST(Options, ReadsTheGamesFlags) {
-    auto r = app::parseOptions({"--frames", "120", "--data-dir", "/tmp/x", "--autoplay", "FunMap1", "--stops", "3"});
+    auto r = app::parseOptions({"--frames", "120", "--data-dir", "/tmp/x", "--autoplay", "FunMap1", "--stops", "3", "--verbose"});
     ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_FALSE(app::parseOptions({}).options.verbose) << "normal play prints warnings and errors only";
     EXPECT_EQ(*r.options.frames, 120);
     EXPECT_EQ(*r.options.dataDir, "/tmp/x");
     EXPECT_EQ(*r.options.autoplayLevel, "FunMap1");

@@ -172,8 +172,10 @@ TEST_F(ContentTest, EachLevelComesUpAloneWithItsMissionAndHud) {
         EXPECT_NE(cam->getComponent<platform::LensDirtEffect>(), nullptr);
         EXPECT_NE(sp->arrow.get(), nullptr);
         for (auto* h : {&sp->lifetext}) EXPECT_NE(h->get(), nullptr);
-        for (auto* o : {&sp->canvas, &sp->loseScreen, &sp->winScreen, &sp->winScreenGainText, &sp->loseScreenGainText, &sp->newLevel})
+        for (auto* o : {&sp->canvas, &sp->loseScreen, &sp->winScreen, &sp->winScreenGainText, &sp->newLevel})
             EXPECT_NE(o->get(), nullptr);
+        // A lost numbered level pays nothing and shows no gold; a free-roam map shows what its stops paid.
+        EXPECT_EQ(sp->loseScreenGainText.get() != nullptr, row.freeRoam);
         std::set<Reason> reasons;
         for (LoseReason* r : sp->loseScreen->getComponentsInChildren<LoseReason>(true)) reasons.insert(r->reason);
         EXPECT_EQ(reasons, (std::set<Reason>{Reason::lose, Reason::timesup}));

@@ -6,6 +6,7 @@
                              on-screen controls (TouchControls) and the camera button
     hud_components(base)     components of the HUD object itself (PauseControl)
     time_text(lv)            what the time display holds before its first refresh
+    gain_label(words)        what a result panel's gold number is
     bay_marks(length, width) the stop's bay on the ground: a centre line and a bus-sized outline
     camera_parts(base, lv)   the camera's extra components (CameraSwitch, ArrowAboveBus), the arrow
                              as a shaft and a head, and the orbit rig (Camera_movement)
@@ -37,6 +38,11 @@ def _label(name, value, anchor, offset_min, offset_max, size=18, align='MiddleCe
 
 def _fill(value='', size=26, colour='#ffffff', align='MiddleCenter'):
     return [_rect((0, 0), (1, 1), (0, 0), (0, 0)), _text(value, size, colour, align)]
+
+
+def gain_label(words):
+    """The line under a result panel's title that says what its gold number is."""
+    return sk.obj('GainLabel', [_rect((0, 0.72), (1, 0.79), (0, 0), (0, 0)), _text(words, 22, '#ffffffcc')])
 
 
 def time_text(lv):

@@ -244,18 +244,18 @@ def lose_reason(name, reason, message):
                   [sk.obj('Message', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(message, 30)], active=False)])
 
 
-def result(base):
+def result(base, lv):
     gain_row = lambda: sk.obj('Gain', [rect((0, 0.58), (1, 0.72), (0, 0), (0, 0)), text('0', 36, '#ffdc00')])
+    free = bool(lv.get('free'))
     return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
         panel('Win', 'Level complete', [
-            gain_row(),
+            gain_row(), hud_parts.gain_label('Gold won'),
             sk.obj('NewLevel', [rect((0, 0.42), (1, 0.56), (0, 0), (0, 0)), text('', 30)]),
             button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
         ], '#1e3d59e0'),
-        panel('Lose', 'Level failed', [
-            gain_row(),
+        panel('Lose', 'Level failed', ([gain_row(), hud_parts.gain_label('Gold earned on this map')] if free else []) + [
             lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
             lose_reason('TimesUp', 'timesup', 'Time is up'),
             button('Continue', 'Watch a video to go on', (0.05, 0.05), (0.35, 0.25),
@@ -297,9 +297,12 @@ def level_content(t, lv, base):
         'loseScreen': base + '/Result/Lose',
         'winScreen': base + '/Result/Win',
         'winScreenGainText': base + '/Result/Win/Gain',
-        'loseScreenGainText': base + '/Result/Lose/Gain',
         'newLevel': base + '/Result/Win/NewLevel',
     }
+    if lv.get('free'):
+        # A lost numbered level pays nothing, so its panel shows no gold; a free-roam map shows
+        # what its stops paid.
+        controller['loseScreenGainText'] = base + '/Result/Lose/Gain'
     x, z = lv['start']['at']
     children = [
         sk.obj('StartPoint', [sk.comp('StartPointScript', controller)]
@@ -312,7 +315,7 @@ def level_content(t, lv, base):
                                                       for i, b in enumerate(lv['obstacles'])]))
     if lv.get('props'):
         children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(lv['props'])]))
-    children += [camera(base, lv), hud_parts.camera_rig(base, lv), hud(base, lv), result(base)]
+    children += [camera(base, lv), hud_parts.camera_rig(base, lv), hud(base, lv), result(base, lv)]
     return sk.obj(lv['name'], children=children, active=False)
 
 

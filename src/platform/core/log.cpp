@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace platform {
@@ -19,9 +20,14 @@ LogSink& currentListener() {
     return listener;
 }
 
+std::atomic<bool> verbose{false};
+
 }  // namespace
 
+void setLogVerbose(bool on) { verbose = on; }
+
 void stderrSink(const LogLine& line) {
+    if (line.level == LogLevel::Info && !verbose) return;
     const char* level = line.level == LogLevel::Error ? "error " : line.level == LogLevel::Warning ? "warning " : "";
     std::fprintf(stderr, "%s[%s] %s\n", level, line.tag.c_str(), line.text.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/ad_card.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -15,6 +16,15 @@ void DesktopHost::invoke(const std::string& method) {
     }
     log("Host", "call " + method);
     const double now = Engine::current().clock().unscaledTime;
+    Engine& engine = Engine::current();
+    if (method == "GameVideo" && config_.cards) {
+        const bool watched = config_.videoSeconds >= 0;
+        showAdCard(engine, "Video", watched ? "A rewarded video plays here. It counts as watched when this card goes."
+                                           : "A rewarded video plays here. This one is not watched to the end.",
+                   watched ? config_.videoSeconds : config_.unwatchedVideoSeconds);
+    } else if ((method == "ChaPing" || method == "OnPanelCha") && config_.cards) {
+        showAdCard(engine, "Advertisement", "An advertisement shows here on the phone.", config_.interstitialSeconds);
+    }
     if (method == "GameVideo" && config_.videoSeconds >= 0) {
         scheduled_.push_back({now + config_.videoSeconds, {kTarget, "GameVideoCallBack", ""}});
     } else if (method == "BlackGameVideo" && config_.blackAnswer) {

@@ -16,8 +16,10 @@
 #include "platform/log.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/input_feed.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/window_size.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -27,8 +29,12 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
+    bool padsStarted = false;
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
+    std::optional<sdl::Gamepads> pads;
+    std::filesystem::path sizeFile;  ///< where the window's size is kept (empty: not kept)
+    sdl::WindowSize kept;            ///< the size last kept
     std::optional<sdl::FramePacer> pacer;  ///< when the game asked for the display's rate
     bool present = true;                   ///< false: drawn only for screenshots
 
@@ -39,6 +45,8 @@ struct Window::Impl {
             SDL_GL_DeleteContext(context);
         }
         if (window) SDL_DestroyWindow(window);
+        pads.reset();
+        if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -47,6 +55,30 @@ struct Window::Impl {
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
         return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(pw), static_cast<float>(ph)}};
+    }
+
+    bool fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void toggleFullscreen() {
+        if (SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logWarning("Window", std::string("fullscreen cannot be switched: ") + SDL_GetError());
+        keepSize();
+    }
+
+    /// Keeps the size the player left the window at (a fullscreen window keeps its windowed size).
+    void keepSize() {
+        if (sizeFile.empty()) return;
+        sdl::WindowSize now = kept;
+        now.fullscreen = fullscreen();
+        if (!now.fullscreen) SDL_GetWindowSize(window, &now.width, &now.height);
+        if (now == kept) return;
+        if (sdl::writeWindowSize(sizeFile, now)) kept = now;
+    }
+
+    static bool isFullscreenKey(const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+        const SDL_Scancode k = e.key.keysym.scancode;
+        return k == SDL_SCANCODE_F11 || ((k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
     }
 
     /// Everything that arrived since the last call, to the UI pointers and the input service.
@@ -64,6 +96,7 @@ struct Window::Impl {
                         // Pointer events after this one already hit the new layout.
                         screen = mapping();
                         if (UiInput* ui = engine.service<UiInput>()) ui->setScreenSize(screen.drawablePixels);
+                        keepSize();
                     }
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
@@ -71,7 +104,11 @@ struct Window::Impl {
                     // A phone may end the game at any moment from here on.
                     engine.store().flush();
                     break;
-                default: events.handle(engine, e, screen); break;
+                default:
+                    if (isFullscreenKey(e)) toggleFullscreen();
+                    if (pads && pads->handle(engine, e)) break;
+                    events.handle(engine, e, screen);
+                    break;
             }
         }
         events.endBatch(engine);
@@ -141,6 +178,27 @@ void keepGlDriversResident() {
 std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video: ") + SDL_GetError();
     impl.videoStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        impl.padsStarted = true;
+        impl.pads.emplace();  // the controllers present now arrive as "added" events
+    } else {
+        log("Window", std::string("no game controllers: ") + SDL_GetError());
+    }
+
+    // The size the player left the window at, shrunk to fit the display it opens on.
+    // Only a window the player sees: a hidden one, or one drawn for screenshots, keeps the size it
+    // was asked for.
+    sdl::WindowSize size{options.width, options.height, false};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool seen = options.present && !options.hidden && !(driver && std::string_view(driver) == "offscreen");
+    if (seen) {
+        impl.sizeFile = options.sizeFile;
+        if (!options.sizeFile.empty())
+            if (auto kept = sdl::readWindowSize(options.sizeFile)) size = *kept;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = sdl::fitToDisplay(size, usable.w, usable.h);
+    }
+    impl.kept = size;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -150,8 +208,9 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (size.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(options.width, 1), std::max(options.height, 1), flags);
+                                   std::max(size.width, 1), std::max(size.height, 1), flags);
     if (!impl.window) return std::string("window: ") + SDL_GetError();
     impl.context = SDL_GL_CreateContext(impl.window);
     if (!impl.context) return std::string("OpenGL 3.3 context: ") + SDL_GetError();
@@ -198,7 +257,9 @@ Window* openWindow(Engine& engine, WindowOptions options) {
         return nullptr;
     }
 
-    log("Window", std::string("opened ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
+    int openedW = 0, openedH = 0;
+    SDL_GetWindowSize(impl->window, &openedW, &openedH);
+    log("Window", std::string("opened ") + std::to_string(openedW) + "x" + std::to_string(openedH) +
                       " with " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + SDL_GetCurrentVideoDriver() + ")");
     // The services that take the window's events.
