@@ -6,6 +6,7 @@
                              on-screen controls (TouchControls) and the camera button
     hud_components(base)     components of the HUD object itself (PauseControl)
     time_text(lv)            what the time display holds before its first refresh
+    value_label(words)       the word under a HUD display (a child, so it hides with the display)
     gain_label(words)        what a result panel's gold number is
     bay_marks(length, width) the stop's bay on the ground: a centre line and a bus-sized outline
     camera_parts(base, lv)   the camera's extra components (CameraSwitch, ArrowAboveBus), the arrow
@@ -38,6 +39,11 @@ def _label(name, value, anchor, offset_min, offset_max, size=18, align='MiddleCe
 
 def _fill(value='', size=26, colour='#ffffff', align='MiddleCenter'):
     return [_rect((0, 0), (1, 1), (0, 0), (0, 0)), _text(value, size, colour, align)]
+
+
+def value_label(words, align='MiddleCenter'):
+    """Children of a HUD display: the word under it, shown and hidden with it."""
+    return [sk.obj('Label', [_rect((0, 0), (1, 0), (0, -24), (0, 0)), _text(words, 18, '#ffffffcc', align)])]
 
 
 def gain_label(words):
@@ -107,7 +113,7 @@ def _controls(base):
         _pad('Left', '<', (0, 0), (30, 30), (190, 190), size=48),
         _pad('Right', '>', (0, 0), (210, 30), (370, 190), size=48),
     ], active=False)
-    gear = sk.obj('Gear', [_rect((1, 0.5), (1, 0.5), (-130, 80), (-20, 180)), sk.comp('Image', {'color': sk.colour('#2c3e50c0')}),
+    gear = sk.obj('Gear', [_rect((1, 0.5), (1, 0.5), (-130, 60), (-20, 150)), sk.comp('Image', {'color': sk.colour('#2c3e50c0')}),
                            sk.comp('Button', {'onClick': [{'target': c, 'component': 'TouchControls', 'method': 'ToggleGear'}]})],
                   [sk.obj('Label', _fill('D', 40))])
     return sk.obj('Controls', [sk.comp('TouchControls', {
@@ -134,14 +140,9 @@ def hud_parts(base, lv):
     hud = base + '/HUD'
     camera = base + '/Camera'
     return [
-        # Labels under the displays that make_levels places along the top edge.
-        _label('LifesLabel', 'Crashes', (0, 1), (20, -96), (220, -68), align='MiddleLeft'),
-        _label('TimeLabel', 'Time', (0.5, 1), (-100, -96), (100, -68)),
-        _label('PearlLabel', 'Pearls', (1, 1), (-220, -96), (-20, -68), align='MiddleRight'),
-        sk.obj('Stop', [_rect((0.5, 1), (0.5, 1), (-340, -70), (-160, -20)), _text('', 32)]),
-        _label('StopLabel', 'Stop', (0.5, 1), (-340, -96), (-160, -68)),
-        sk.obj('Gold', [_rect((1, 1), (1, 1), (-460, -70), (-260, -20)), _text('00', 28, '#ffdc00', 'MiddleRight')]),
-        _label('GoldLabel', 'Gold', (1, 1), (-460, -96), (-260, -68), align='MiddleRight'),
+        sk.obj('Stop', [_rect((0.5, 1), (0.5, 1), (-340, -70), (-160, -20)), _text('', 32)], value_label('Stop')),
+        sk.obj('Gold', [_rect((1, 1), (1, 1), (-460, -70), (-260, -20)), _text('00', 28, '#ffdc00', 'MiddleRight')],
+               value_label('Gold', 'MiddleRight')),
         sk.obj('Speed', [_rect((0.5, 0), (0.5, 0), (-150, 40), (10, 110)), _text('0', 52, '#ffffff', 'MiddleRight')]),
         _label('SpeedLabel', 'km/h', (0.5, 0), (16, 50), (100, 90), 24, 'MiddleLeft'),
         sk.obj('Gear', [_rect((0.5, 0), (0.5, 0), (110, 40), (170, 110)), _text('D', 44, '#ffdc00')]),

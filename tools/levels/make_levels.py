@@ -220,16 +220,16 @@ def pause_panel(base):
 def hud(base, lv):
     return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})] + hud_parts.hud_components(base), [
         sk.obj('Lifes', [rect((0, 1), (0, 1), (20, -70), (220, -20)), text('0/0', align='MiddleLeft')],
-               active=bool(lv.get('life'))),
+               hud_parts.value_label('Crashes', 'MiddleLeft'), active=bool(lv.get('life'))),
         sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text(hud_parts.time_text(lv), 32),
-                        sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})]),
+                        sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})], hud_parts.value_label('Time')),
         sk.obj('Pearl', [rect((1, 1), (1, 1), (-220, -70), (-20, -20)), text('00', align='MiddleRight'),
-                         sk.comp('PearlIndicator')]),
-        sk.obj('Horn', [rect((1, 0.5), (1, 0.5), (-130, -50), (-20, 60)),
+                         sk.comp('PearlIndicator')], hud_parts.value_label('Pearls', 'MiddleRight')),
+        sk.obj('Horn', [rect((1, 0.5), (1, 0.5), (-130, -60), (-20, 40)),
                         sk.comp('Image', {'sprite': 'horn', 'color': sk.colour('#202020c0')}),
                         sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')],
                [sk.obj('Label', [rect((0, 0), (1, 1), (0, 0), (0, 0)), text('HORN', 26)])]),
-        button('Pause', 'II', (0, 1), (0, 1), [call('Pause'), show(base + '/HUD/PausePanel')], offsets=((20, -150), (100, -80))),
+        button('Pause', 'II', (0, 1), (0, 1), [call('Pause'), show(base + '/HUD/PausePanel')], offsets=((20, -175), (100, -105))),
         pause_panel(base),
     ] + menu_parts.controls_hint(base, lv['name']) + hud_parts.hud_parts(base, lv))
 
