@@ -1,6 +1,5 @@
 #include "app/game.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -76,11 +75,11 @@ int runGame(const Options& options) {
     while (!engine->app().quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
         if (windowed && !options.screenshot) {
-            // Frames as the display presents them (vsync), in real seconds; a stall counts at most 0.1 s.
+            // Frames as the display presents them (vsync), in real seconds; the engine caps a stall.
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine->frame(std::clamp(dt, 0.f, 0.1f));
+            engine->frame(dt);
         } else {
             // A screenshot's frames advance 1/60 s each too, and wait for scene files being read,
             // so that the picture is the same every time.

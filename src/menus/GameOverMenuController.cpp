@@ -47,4 +47,7 @@ void GameOverMenuController::NextLevel() {
     if (LevelEngine* e = engine()) e->OpenLevel(playerdata::levelIndex(*next) + 1);
 }
 
-void GameOverMenuController::MainMenu() { platform::Engine::current().loadScene(GameConfigs::MainMenuScene); }
+void GameOverMenuController::MainMenu() {
+    if (!platform::Engine::current().loadScene(GameConfigs::MainMenuScene))
+        platform::logError("GameOverMenuController", "the main menu cannot be opened; the level stays");
+}

@@ -15,5 +15,6 @@ void Load::start() {
         // services are missing.
         platform::logError("Load", std::string("the publisher bridge did not start: ") + e.what());
     }
-    platform::Engine::current().loadScene(1);
+    if (!platform::Engine::current().loadScene(1))
+        platform::logError("Load", "the scene at position 1 of the build's list cannot be loaded; the game stays here");
 }

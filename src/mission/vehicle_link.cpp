@@ -1,5 +1,6 @@
 #include "mission/vehicle_link.h"
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/vehicle.h"
 
@@ -14,7 +15,11 @@ platform::VehicleController* controllerOf(platform::GameObject& bus) {
 
 void enableVehicle(platform::GameObject& bus) {
     platform::VehicleController* vc = controllerOf(bus);
-    if (!vc) return;
+    if (!vc) {
+        // The level goes on (stops, time, panels), but nothing will move this bus.
+        platform::logWarning("StartPointScript", "\"" + bus.path() + "\" has no VehicleController: the bus cannot be driven");
+        return;
+    }
     vc->setOn(true);
     vc->setSemiAutomatic();
 }

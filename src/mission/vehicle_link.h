@@ -6,7 +6,8 @@ class GameObject;
 
 namespace mission {
 
-/// Switches the bus's vehicle controller on, with the semi-automatic gearbox.
+/// Switches the bus's vehicle controller on, with the semi-automatic gearbox. A bus without one
+/// is logged as a warning.
 void enableVehicle(platform::GameObject& bus);
 /// Switches the vehicle camera on `cameraObject` on and makes it follow the bus's controller.
 void followWithCamera(platform::GameObject& cameraObject, platform::GameObject& bus);

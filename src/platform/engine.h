@@ -3,11 +3,12 @@
 // One Engine is current at a time (tests make a fresh one per test); components reach it through
 // Engine::current() and the facades (Time::, rng(), localClock(), app(), store()).
 //
-// A frame: services' beginFrame (host messages, finished transfers, scene activations); pending
-// starts; fixed steps of 0.02 s of game time from an accumulator (at most maximumDeltaTime per
-// frame), each running fixedUpdate, the services' physics step and the dispatch of its events;
-// pending starts; update; due delayed calls and routines; lateUpdate; services' endFrame
-// (rendering); the destroy queue; a requested scene change.
+// A frame: services' beginFrame (host messages, finished transfers); asynchronous loads allowed to
+// activate are staged; pending starts; fixed steps of 0.02 s of game time from an accumulator
+// (a frame counts at most Clock::maximumDeltaTime of game time), each running fixedUpdate, the
+// services' physics step and the dispatch of its events; pending starts; update; due delayed calls
+// and routines; lateUpdate; services' endFrame (rendering); the destroy queue; a staged scene
+// replaces the active one.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -90,7 +91,6 @@ struct SceneListEntry {
 
 struct EngineConfig {
     std::filesystem::path assetsDir = BUSGAME_ASSETS_DIR;
-    int maxFixedStepsPerFrame = 10;
 };
 
 class Engine {
@@ -104,14 +104,12 @@ public:
     static Engine* currentOrNull();
 
     // ---- the loop ----
-    /// Runs one frame of `unscaledDt` seconds.
+    /// Runs one frame of `unscaledDt` seconds of real time (negative reads as 0).
     void frame(float unscaledDt);
     void runFrames(int frames, float unscaledDt = 1.f / 60.f);
     void runSeconds(float seconds, float unscaledDt = 1.f / 60.f);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
-    /// Physics steps the next frames would take for these frame times (for tests of the accumulator).
-    int fixedStepsForFrame(float unscaledDt);
 
     // ---- objects ----
     /// A new active root object in the active scene (or in `parent`), awake at once.
@@ -143,8 +141,8 @@ public:
     int sceneIndex(std::string_view name) const;
     /// Immediate load: at the end of the current frame, or now when called outside a frame.
     /// Returns false (with a log line) for an unknown scene or a malformed file.
-    bool loadScene(std::string_view name);
-    bool loadScene(int buildIndex);
+    [[nodiscard]] bool loadScene(std::string_view name);
+    [[nodiscard]] bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
     /// Blocks until every asynchronous load has finished reading its file (scripted runs that
     /// advance frames faster than real time use it so a load takes the same frames everywhere).
@@ -206,6 +204,10 @@ private:
     void activate(GameObject& root);
     void collectComponents(GameObject& o, std::vector<Component*>& out, bool includeInactive) const;
     void runStarts();
+    /// Adds `scaled` s of game time to the accumulator and runs every whole fixed step in it.
+    void runFixedSteps(float scaled);
+    /// Stages the asynchronous loads whose file is parsed and whose activation is allowed.
+    void activateFinishedLoads();
     void flushDestroys();
     void performSceneChange();
     /// Builds a scene from parsed JSON to replace the active one at the end of the frame (now

@@ -1,6 +1,7 @@
 #pragma once
 // A reference to an object or component that reads as empty once the target is destroyed
 // (destruction happens at the end of the frame in which Destroy was asked for).
+#include <cassert>
 #include <memory>
 
 namespace platform {
@@ -23,8 +24,17 @@ public:
         if (auto s = ptr_.lock()) return s.get();
         return nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// Dereferencing an empty handle is a programming error: test it (or use get()) first.
+    T* operator->() const {
+        T* p = get();
+        assert(p && "empty Handle dereferenced");
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+        assert(p && "empty Handle dereferenced");
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool expired() const { return ptr_.expired(); }
     void reset() { ptr_.reset(); }

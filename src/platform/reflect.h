@@ -52,7 +52,9 @@ struct Arg {
     Arg(GameObject* v) : value(Handle<GameObject>(v)) {}
 
     bool empty() const { return std::holds_alternative<std::monostate>(value); }
-    /// Conversions used when calling an operation; a string parses as a number where one is expected.
+    /// Conversions used when calling an operation. A string converts to a number only when all of
+    /// it is one; otherwise asInt and asFloat throw FieldError (an action list refuses it at load,
+    /// a host message or a call is logged as a failed call).
     int asInt() const;
     float asFloat() const;
     bool asBool() const;

@@ -13,7 +13,7 @@ struct Clock {
     float unscaledDeltaTime = 0;     ///< s of real time of the current frame
     float timeScale = 1;             ///< 0 pauses game time
     double fixedTime = 0;            ///< game time of the last physics step
-    float maximumDeltaTime = 0.3333f;///< s of game time at most simulated in one frame
+    float maximumDeltaTime = 0.1f;   ///< s of game time at most simulated in one frame (a stall counts this much)
     long frameCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0;

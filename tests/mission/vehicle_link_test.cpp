@@ -7,6 +7,7 @@
 #include "mission/SensorConnectorForMotiq.h"
 #include "mission/SensorScript.h"
 #include "mission/StartPointScript.h"
+#include "mission/vehicle_link.h"
 #include "mission_fixture.h"
 #include "platform/input.h"
 
@@ -129,6 +130,8 @@ TEST_F(WithVehicle, TheBusIsPaintedThroughItsMaterialLoaderWhenItHasOne) {
     platform::GameObject& plain = engine.createObject("Plain");
     garage::paintBus(plain, 3, true);  // keeps its own look, nothing logged
     EXPECT_TRUE(logs.lines().empty());
+    mission::enableVehicle(plain);  // but a bus that cannot be driven is reported
+    EXPECT_TRUE(logs.has("\"Plain\" has no VehicleController: the bus cannot be driven"));
 }
 
 }  // namespace

@@ -117,6 +117,29 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
     return op;
 }
 
+void Engine::activateFinishedLoads() {
+    for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
+        SceneLoadOperation& op = **it;
+        if (!op.parsed_ || !op.allowSceneActivation ||
+            op.parsed_->json.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        // Built and staged as an immediate load is: the scene replaces the active one at the end
+        // of this frame.
+        bool ok = false;
+        try {
+            ok = stageScene(op.parsed_->json.get(), op.name_, op.index_, op.parsed_->label);
+        } catch (const std::exception& e) {
+            logError("Scene", e.what());  // the file could not be read or parsed
+        }
+        op.failed_ = !ok;
+        op.done_ = true;
+        op.parsed_.reset();
+        it = asyncLoads_.erase(it);
+    }
+}
+
 void Engine::waitForBackgroundLoads() {
     for (auto& op : asyncLoads_)
         if (op->parsed_ && op->parsed_->json.valid()) op->parsed_->json.wait();

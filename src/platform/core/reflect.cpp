@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <mutex>
+#include <system_error>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -12,15 +14,25 @@ namespace platform {
 
 // ---- Arg ----
 
+namespace {
+/// The whole of `text` as a number of type N; anything else ("", "abc", "12abc", " 1") is refused.
+template <class N>
+N parseNumber(const std::string& text) {
+    N out{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end || text.empty())
+        throw FieldError(std::string("expected ") + (std::is_integral_v<N> ? "an integer" : "a number") + ", got \"" +
+                         text.substr(0, 40) + "\"");
+    return out;
+}
+}  // namespace
+
 int Arg::asInt() const {
     if (auto* v = std::get_if<int>(&value)) return *v;
     if (auto* v = std::get_if<float>(&value)) return static_cast<int>(*v);
     if (auto* v = std::get_if<bool>(&value)) return *v ? 1 : 0;
-    if (auto* v = std::get_if<std::string>(&value)) {
-        int out = 0;
-        std::from_chars(v->data(), v->data() + v->size(), out);
-        return out;
-    }
+    if (auto* v = std::get_if<std::string>(&value)) return parseNumber<int>(*v);
     return 0;
 }
 
@@ -28,13 +40,7 @@ float Arg::asFloat() const {
     if (auto* v = std::get_if<float>(&value)) return *v;
     if (auto* v = std::get_if<int>(&value)) return static_cast<float>(*v);
     if (auto* v = std::get_if<bool>(&value)) return *v ? 1.f : 0.f;
-    if (auto* v = std::get_if<std::string>(&value)) {
-        try {
-            return std::stof(*v);
-        } catch (...) {
-            return 0.f;
-        }
-    }
+    if (auto* v = std::get_if<std::string>(&value)) return parseNumber<float>(*v);
     return 0.f;
 }
 
@@ -205,6 +211,10 @@ void FieldCodec<ActionList>::load(ActionList& f, const Json& v, LoadContext& ctx
             if (a.contains("arg")) {
                 try {
                     act.arg = argFromJson(a["arg"]);
+                    // A text where the operation takes a number must be one, not a 0 at the tap.
+                    const ArgKind kind = t->op(act.operation)->arg;
+                    if (kind == ArgKind::Int) (void)act.arg.asInt();
+                    else if (kind == ArgKind::Float) (void)act.arg.asFloat();
                 } catch (const FieldError& e) {
                     throw FieldError(at + e.what());
                 }

@@ -183,6 +183,13 @@ TEST_F(Lifecycle, OperationsAndFieldsThroughReflection) {
     EXPECT_TRUE(o.sendMessage("Bump"));
     EXPECT_FALSE(o.sendMessage("Nope"));
     EXPECT_EQ(r.counter, 6);
+    {
+        LogCapture logs;  // a text that is not all number is a failed call, not a call with 0
+        for (const char* bad : {"5x", "", "abc"}) o.sendMessage("Add", Arg(std::string(bad)));
+        EXPECT_EQ(r.counter, 6);
+        EXPECT_TRUE(logs.contains("Add failed: expected an integer, got \"5x\""));
+        EXPECT_EQ(logs.lines().size(), 3u);
+    }
     EXPECT_EQ(readField(r, "counter"), 6);
     struct NoPaths : LoadContext {
         GameObject* resolve(std::string_view) override { return nullptr; }

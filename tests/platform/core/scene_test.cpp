@@ -55,6 +55,8 @@ const BrokenCase kBroken[] = {
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "numbers": item 1: expected an integer, got true)"},
     {"action_without_method", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"onTap": [{"target": "Root", "component": "Recorder", "method": "Nope"}]}}]}]})",
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: component "Recorder" has no operation "Nope")"},
+    {"action_arg_not_a_number", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"onTap": [{"target": "Root", "component": "Recorder", "method": "Add", "arg": "three"}]}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: expected an integer, got "three")"},
     {"int_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 4294967296}}]}]})",
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected a 32-bit integer, got 4294967296)"},
 };
@@ -104,15 +106,17 @@ TEST_F(AssetScenes, LoadDuringAFrameHappensAtItsEnd) {
     ASSERT_TRUE(engine.loadScene("First"));
     struct Loader : Component {
         bool sawOld = false;
+        bool* staged = nullptr;
         void update() override {
-            Engine::current().loadScene("Second");
+            *staged = Engine::current().loadScene("Second");
             sawOld = Engine::current().find("One") != nullptr;
         }
     };
-    auto* l = engine.createObject("L").addComponent<Loader>();
+    bool staged = false;
+    engine.createObject("L").addComponent<Loader>()->staged = &staged;
     engine.frame(1 / 60.f);
+    EXPECT_TRUE(staged);
     EXPECT_EQ(engine.activeScene()->name(), "Second");
-    (void)l;
 }
 
 TEST_F(AssetScenes, AsyncLoadWaitsForTheActivationGate) {

@@ -31,8 +31,9 @@ TEST_P(FixedSteps, AccumulatorGivesTheseStepCounts) {
 INSTANTIATE_TEST_SUITE_P(Frames, FixedSteps,
                          ::testing::Values(StepCase{0.02f, 3, {1, 1, 1}}, StepCase{0.05f, 4, {2, 3, 2, 3}},
                                            StepCase{0.01f, 4, {0, 1, 0, 1}},
-                                           // a 2 s hitch is capped at maximumDeltaTime (1/3 s): 16 steps, cut to 10
-                                           StepCase{2.0f, 1, {10}}));
+                                           // a 2 s hitch counts as maximumDeltaTime (0.1 s), and the next
+                                           // frame is a normal one again
+                                           StepCase{2.0f, 2, {5, 5}}, StepCase{0.25f, 2, {5, 5}}));
 
 TEST(Timing, TimeScaleZeroFreezesGameTimeDelayedCallsAndPhysicsSteps) {
     Engine engine;
