@@ -12,6 +12,7 @@
 #include "garage/garage_types.h"
 #include "publisher/publisher_types.h"
 #include "mission/mission_types.h"
+#include "quiz/quiz_types.h"
 #include "menus/menu_types.h"
 #include "localisation/localisation_types.h"
 
@@ -29,6 +30,7 @@ void registerAllTypes() {
     garage::registerGarageTypes();
     publisher::registerPublisherTypes();
     mission::registerMissionTypes();
+    quiz::registerQuizTypes();
     menus::registerMenuTypes();
     localisation::registerLocalisationTypes();
 }
