@@ -1,41 +1,24 @@
 #include "localisation/lang_assets.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/engine.h"
+#include "platform/json.h"
 
 namespace localisation {
-
-namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
-}  // namespace
 
 std::optional<std::string> loadLangTableText(std::string_view name, std::string& error) {
     const std::filesystem::path folder = platform::Engine::current().assetsDir() / "lang";
     const std::filesystem::path indexPath = folder / "index.json";
-    std::optional<std::string> indexText = readFile(indexPath);
-    if (!indexText) {
-        error = indexPath.string() + ": cannot be read";
+    std::string why;
+    std::optional<nlohmann::json> index = platform::readJsonFile(indexPath, platform::file_cap::kList, why);
+    if (!index) {
+        error = indexPath.string() + ": " + why;
         return std::nullopt;
     }
-    nlohmann::json index = nlohmann::json::parse(*indexText, nullptr, false);
-    if (index.is_discarded() || !index.is_object() || !index.contains("tables") || !index["tables"].is_object()) {
+    if (!index->is_object() || !index->contains("tables") || !(*index)["tables"].is_object()) {
         error = indexPath.string() + ": not an object with a \"tables\" object";
         return std::nullopt;
     }
-    const nlohmann::json& tables = index["tables"];
+    const nlohmann::json& tables = (*index)["tables"];
     auto it = tables.find(std::string(name));
     if (it == tables.end() || !it->is_string()) {
         error = indexPath.string() + ": no table named \"" + std::string(name) + "\"";
@@ -47,8 +30,8 @@ std::optional<std::string> loadLangTableText(std::string_view name, std::string&
         error = indexPath.string() + ": table \"" + std::string(name) + "\" must name a file of this folder";
         return std::nullopt;
     }
-    std::optional<std::string> text = readFile(folder / file);
-    if (!text) error = (folder / file).string() + ": cannot be read (table \"" + std::string(name) + "\")";
+    std::optional<std::string> text = platform::readCappedFile(folder / file, platform::file_cap::kLangTable, why);
+    if (!text) error = (folder / file).string() + " (table \"" + std::string(name) + "\"): " + why;
     return text;
 }
 

@@ -1,4 +1,11 @@
 #pragma once
+// JSON from outside the game. Every reader of a file or an answer goes through parseJson() or
+// readJsonFile(): text that nests deeper than kJsonMaxDepth is refused while it is parsed (a
+// hostile file cannot exhaust the stack of whatever walks the value later), every error the
+// library can raise comes back as a message instead of an exception, and a file larger than the
+// cap of its kind is refused before it is read whole. Messages quote values through
+// jsonExcerpt(), never whole.
+//
 // Plain records read from JSON text by member name (network answers):
 //
 //   struct Place {
@@ -15,6 +22,8 @@
 // member has a kind that does not fit (an array where a text is declared), a member declared
 // required is missing, or none of a `requireAny` group is given (missing or null).
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +33,36 @@
 #include <nlohmann/json.hpp>
 
 namespace platform {
+
+/// Deepest nesting of arrays and objects accepted in any JSON we read (our scenes use under 20).
+inline constexpr int kJsonMaxDepth = 200;
+
+/// The largest file of each kind the game reads, in bytes.
+namespace file_cap {
+inline constexpr std::uintmax_t kSettings = 1u << 20;   ///< --settings and the shipped settings
+inline constexpr std::uintmax_t kScenario = 1u << 20;   ///< --scenario
+inline constexpr std::uintmax_t kScene = 64u << 20;     ///< a scene or a prefab (bus template)
+inline constexpr std::uintmax_t kList = 1u << 20;       ///< the scene, resource, sound and language lists
+inline constexpr std::uintmax_t kLangTable = 8u << 20;  ///< a language table
+}  // namespace file_cap
+
+/// Parses JSON text. nullopt when it is not JSON, nests deeper than kJsonMaxDepth, or holds a
+/// number beyond the double range; `error` then says what and where ("line 3, column 7: ...").
+std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error);
+
+/// The bytes of `file`, at most `cap` of them. nullopt when it cannot be read or is larger (a
+/// device such as /dev/zero is read only up to the cap); `error` says which, without the name.
+std::optional<std::string> readCappedFile(const std::filesystem::path& file, std::uintmax_t cap, std::string& error);
+
+/// readCappedFile() and parseJson() together; `error` says what is wrong, without the name.
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::uintmax_t cap, std::string& error);
+
+/// The start of a value's JSON text for messages, at most about `maxChars` characters ("..."
+/// marks a cut), however big or deep the value is.
+std::string jsonExcerpt(const nlohmann::json& value, size_t maxChars = 60);
+
+/// `text` for a message: cut (between characters) to at most `maxChars` bytes and "...".
+std::string textExcerpt(std::string_view text, size_t maxChars = 120);
 
 namespace detail {
 /// The JSON object in `text`, or nullopt with `error` set.

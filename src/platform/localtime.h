@@ -15,7 +15,8 @@ int64_t ticksFromDate(const DateTime& d);
 DateTime dateFromTicks(int64_t ticks);
 /// Whole days since 0001-01-01 (the date part only).
 int64_t dayNumber(int64_t ticks);
-/// Parses "2026-12-22T09:30:00" (seconds optional); false when malformed.
+/// Parses "2026-12-22", "2026-12-22T09:30" or "2026-12-22T09:30:00"; false when malformed (a
+/// field without its exact digits, a sign or a blank, a day the month does not have).
 bool parseIsoDateTime(const char* text, DateTime& out);
 
 class LocalClock {

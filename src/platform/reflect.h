@@ -26,6 +26,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/json.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -138,7 +139,11 @@ struct HasEnumNames<E, std::void_t<decltype(enumNames(E{}))>> : std::true_type {
 namespace detail {
 [[noreturn]] void expected(const char* what, const Json& got);
 Json vec(std::initializer_list<float> v);
+/// A float field's value; throws FieldError for anything but a number within the float range.
 float number(const Json& v);
+/// An int field's value; throws FieldError for anything but an integer of the 32-bit range (a
+/// float without a fraction, 2.0, counts).
+int integer(const Json& v);
 std::string objectPath(const GameObject* o);
 /// The object a reference names: nullptr for null; throws FieldError for anything but a path to
 /// an existing object.
@@ -214,7 +219,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kind = "enumeration";
     static void load(E& f, const Json& v, LoadContext&) {
         if (v.is_number_integer()) {
-            f = static_cast<E>(v.get<int>());
+            f = static_cast<E>(detail::integer(v));
             return;
         }
         if constexpr (HasEnumNames<E>::value) {
@@ -316,11 +321,11 @@ struct FieldCodec<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v
             const FieldInfo* fi = nullptr;
             for (const auto& x : fields())
                 if (x.name == it.key()) fi = &x;
-            if (!fi) throw FieldError("unknown field \"" + it.key() + "\"");
+            if (!fi) throw FieldError("unknown field \"" + textExcerpt(it.key()) + "\"");
             try {
                 fi->load(&f, it.value(), ctx);
             } catch (const FieldError& e) {
-                throw FieldError("field \"" + it.key() + "\": " + e.what());
+                throw FieldError("field \"" + textExcerpt(it.key()) + "\": " + e.what());
             }
         }
     }

@@ -121,3 +121,26 @@ TEST(ShippedTable, EveryAuthoredSceneTextIsTranslated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table is read whole into memory: one larger than any real one is refused before that.
+TEST(LangTableFiles, ATableOverItsCapIsRefusedByName) {
+    std::string pattern = (fs::temp_directory_path() / "busgame-lang-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const fs::path assets = pattern;
+    fs::create_directories(assets / "lang");
+    std::ofstream(assets / "lang" / "index.json") << R"({"tables": {"Big": "big.txt", "Fits": "fits.txt"}})";
+    std::ofstream(assets / "lang" / "big.txt") << "a@b\n";
+    fs::resize_file(assets / "lang" / "big.txt", (8u << 20) + 1);
+    std::ofstream(assets / "lang" / "fits.txt") << "a@b\n";
+    platform::Engine engine(platform::EngineConfig{.assetsDir = assets});
+    std::string error;
+    EXPECT_FALSE(loadLangTableText("Big", error));
+    EXPECT_EQ(error, (assets / "lang" / "big.txt").string() +
+                         " (table \"Big\"): is larger than 8 MiB, the most a file of its kind may hold");
+    EXPECT_EQ(loadLangTableText("Fits", error), "a@b\n");
+    fs::remove_all(assets);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/audio.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -41,18 +42,13 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file, 
 
 SoundLibrary SoundLibrary::load(const std::filesystem::path& soundsDir) {
     SoundLibrary lib;
-    Json doc;
-    try {
-        std::ifstream in(soundsDir / "index.json");
-        if (!in) {
-            logError("Audio", std::string("sound list \"") + kIndexLabel + "\" cannot be read: no sounds");
-            return lib;
-        }
-        doc = Json::parse(in);
-    } catch (const std::exception& e) {
-        logError("Audio", std::string("sound list \"") + kIndexLabel + "\" is not valid JSON (" + e.what() + "): no sounds");
+    std::string error;
+    auto read = readJsonFile(soundsDir / "index.json", file_cap::kList, error);
+    if (!read) {
+        logError("Audio", std::string("sound list \"") + kIndexLabel + "\": " + error + "; no sounds");
         return lib;
     }
+    const Json& doc = *read;
     if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
         logError("Audio", std::string("sound list \"") + kIndexLabel + "\" has no \"sounds\" object: no sounds");
         return lib;
@@ -61,7 +57,7 @@ SoundLibrary SoundLibrary::load(const std::filesystem::path& soundsDir) {
         const std::string& name = it.key();
         std::string where = std::string("sound list \"") + kIndexLabel + "\", sound \"" + name + "\": ";
         if (!it.value().is_string()) {
-            logError("Audio", where + "expected a file name, got " + it.value().dump());
+            logError("Audio", where + "expected a file name, got " + jsonExcerpt(it.value()));
             continue;
         }
         std::string file = it.value().get<std::string>();

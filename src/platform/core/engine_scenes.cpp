@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "internal.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ const std::vector<SceneListEntry>& Engine::sceneList() const {
     auto file = config_.assetsDir / "scenes" / "index.json";
     if (!std::filesystem::exists(file)) return sceneList_;
     try {
-        Json j = readJsonFile(file, "scenes/index.json");
+        Json j = readJsonFile(file, "scenes/index.json", file_cap::kList);
         const Json& list = j.at("scenes");
         for (const auto& e : list) {
             SceneListEntry entry{e.at("name").get<std::string>(), e.at("file").get<std::string>()};
@@ -181,7 +182,7 @@ const GameObject* Engine::loadResource(std::string_view name) {
     if (auto it = resources_.find(key); it != resources_.end()) return it->second.get();
     auto indexFile = config_.assetsDir / "resources" / "index.json";
     try {
-        Json index = readJsonFile(indexFile, "resources/index.json");
+        Json index = readJsonFile(indexFile, "resources/index.json", file_cap::kList);
         const Json& list = index.at("resources");
         if (!list.contains(key)) {
             logError("Scene", "unknown resource \"" + key + "\" (not in resources/index.json)");

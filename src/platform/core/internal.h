@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/json.h"
 
 namespace platform {
 
@@ -58,7 +59,7 @@ struct SceneError : std::runtime_error {
 
 std::vector<std::shared_ptr<GameObject>> buildObjects(const Json& doc, const std::string& fileLabel, bool prefab);
 /// Reads and parses a JSON file; throws SceneError with the file name on failure.
-Json readJsonFile(const std::filesystem::path& file, const std::string& label);
+Json readJsonFile(const std::filesystem::path& file, const std::string& label, std::uintmax_t cap = file_cap::kScene);
 
 struct ParsedSceneFuture {
     std::future<Json> json;

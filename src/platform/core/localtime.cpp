@@ -1,8 +1,8 @@
 #include "platform/localtime.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -54,26 +54,42 @@ DateTime dateFromTicks(int64_t ticks) {
 
 int64_t dayNumber(int64_t ticks) { return ticks / kTicksPerDay; }
 
-bool parseIsoDateTime(const char* text, DateTime& out) {
-    DateTime t;
-    int n = 0;
-    int got = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &n);
-    if (got != 6) {
-        t.second = 0;
-        n = 0;
-        got = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute, &n);
-        if (got != 5) {
-            n = 0;
-            t.hour = t.minute = 0;
-            got = std::sscanf(text, "%4d-%2d-%2d%n", &t.year, &t.month, &t.day, &n);
-            if (got != 3) return false;
-        }
+namespace {
+
+/// Exactly `digits` decimal digits at `text[at]` (no sign, no blank), as a number.
+bool digitsAt(std::string_view text, size_t at, size_t digits, int& out) {
+    if (at + digits > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
     }
-    if (text[n] != '\0') return false;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59 ||
-        t.year < 1)
+    return true;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+bool parseIsoDateTime(const char* text, DateTime& out) {
+    // "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS", every field its digits exactly.
+    const std::string_view t(text);
+    if (t.size() != 10 && t.size() != 16 && t.size() != 19) return false;
+    DateTime d;
+    if (!digitsAt(t, 0, 4, d.year) || t[4] != '-' || !digitsAt(t, 5, 2, d.month) || t[7] != '-' ||
+        !digitsAt(t, 8, 2, d.day))
         return false;
-    out = t;
+    if (t.size() > 10 && (t[10] != 'T' || !digitsAt(t, 11, 2, d.hour) || t[13] != ':' || !digitsAt(t, 14, 2, d.minute)))
+        return false;
+    if (t.size() > 16 && (t[16] != ':' || !digitsAt(t, 17, 2, d.second))) return false;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month) || d.hour > 23 ||
+        d.minute > 59 || d.second > 59)
+        return false;
+    out = d;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/reflect.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <type_traits>
@@ -8,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -74,9 +78,7 @@ GameObject* Arg::asObject() const {
 namespace detail {
 
 void expected(const char* what, const Json& got) {
-    std::string g = got.dump();
-    if (g.size() > 60) g = g.substr(0, 57) + "...";
-    throw FieldError(std::string("expected ") + what + ", got " + g);
+    throw FieldError(std::string("expected ") + what + ", got " + jsonExcerpt(got));
 }
 
 Json vec(std::initializer_list<float> v) {
@@ -87,7 +89,27 @@ Json vec(std::initializer_list<float> v) {
 
 float number(const Json& v) {
     if (!v.is_number()) expected("a number", v);
-    return v.get<float>();
+    // A double beyond the float range has no float value: converting it is undefined behaviour.
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) expected("a number within the float range (+-3.4e38)", v);
+    return static_cast<float>(d);
+}
+
+int integer(const Json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) expected("a 32-bit integer", v);
+        return static_cast<int>(v.get<std::uint64_t>());
+    }
+    if (v.is_number_integer()) {
+        const std::int64_t x = v.get<std::int64_t>();
+        if (x < INT32_MIN || x > INT32_MAX) expected("a 32-bit integer", v);
+        return static_cast<int>(x);
+    }
+    if (!v.is_number_float() || std::trunc(v.get<double>()) != v.get<double>()) expected("an integer", v);
+    // 2.0 is an integer; 3e9 or 1e300 is none that fits (and converting it would be undefined).
+    const double d = v.get<double>();
+    if (!(d >= INT32_MIN && d <= INT32_MAX)) expected("a 32-bit integer", v);
+    return static_cast<int>(d);
 }
 
 std::string objectPath(const GameObject* o) { return o ? o->path() : std::string(); }
@@ -102,27 +124,17 @@ GameObject* referencedObject(const Json& v, LoadContext& ctx) {
 
 }  // namespace detail
 
-void FieldCodec<int>::load(int& f, const Json& v, LoadContext&) {
-    if (v.is_number_integer()) {
-        long long x = v.get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) detail::expected("a 32-bit integer", v);
-        f = static_cast<int>(x);
-    } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-        f = static_cast<int>(v.get<double>());
-    } else {
-        detail::expected("an integer", v);
-    }
-}
+void FieldCodec<int>::load(int& f, const Json& v, LoadContext&) { f = detail::integer(v); }
 
 void FieldCodec<Vec2>::load(Vec2& f, const Json& v, LoadContext&) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) detail::expected("a list of 2 numbers", v);
-    f = {v[0].get<float>(), v[1].get<float>()};
+    f = {detail::number(v[0]), detail::number(v[1])};
 }
 
 void FieldCodec<Vec3>::load(Vec3& f, const Json& v, LoadContext&) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         detail::expected("a list of 3 numbers", v);
-    f = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    f = {detail::number(v[0]), detail::number(v[1]), detail::number(v[2])};
 }
 
 void FieldCodec<Color>::load(Color& f, const Json& v, LoadContext&) {
@@ -147,7 +159,7 @@ void FieldCodec<Color>::load(Color& f, const Json& v, LoadContext&) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) detail::expected("a colour [r, g, b] or [r, g, b, a]", v);
     for (const auto& x : v)
         if (!x.is_number()) detail::expected("a colour of numbers", v);
-    f = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f};
+    f = {detail::number(v[0]), detail::number(v[1]), detail::number(v[2]), v.size() == 4 ? detail::number(v[3]) : 1.f};
 }
 
 void FieldCodec<Handle<GameObject>>::load(Handle<GameObject>& f, const Json& v, LoadContext& ctx) {
@@ -168,8 +180,8 @@ namespace {
 Arg argFromJson(const Json& v) {
     if (v.is_null()) return {};
     if (v.is_boolean()) return Arg(v.get<bool>());
-    if (v.is_number_integer()) return Arg(v.get<int>());
-    if (v.is_number()) return Arg(v.get<float>());
+    if (v.is_number_integer()) return Arg(detail::integer(v));
+    if (v.is_number()) return Arg(detail::number(v));
     if (v.is_string()) return Arg(v.get<std::string>());
     detail::expected("an argument (number, boolean, string)", v);
 }
@@ -190,7 +202,7 @@ void FieldCodec<ActionList>::load(ActionList& f, const Json& v, LoadContext& ctx
         const Json& a = v[i];
         std::string at = "action " + std::to_string(i) + ": ";
         if (!a.is_object() || !a.contains("target") || !a["target"].is_string())
-            throw FieldError(at + "expected {\"target\": PATH, ...}, got " + a.dump());
+            throw FieldError(at + "expected {\"target\": PATH, ...}, got " + jsonExcerpt(a));
         Action act;
         std::string path = a["target"].get<std::string>();
         GameObject* o = ctx.resolve(path);

@@ -7,10 +7,8 @@
 //              "components": [ { "type": "Text", "on": true, "fields": { "text": "Hi" } } ],
 //              "children": [ OBJECT, ... ] }
 // References inside fields are paths from a root of the same file ("Canvas/Panel/Title").
-#include <fstream>
-#include <sstream>
-
 #include "internal.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -39,7 +37,7 @@ private:
     const std::vector<std::shared_ptr<GameObject>>& roots_;
 };
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) { return "\"" + textExcerpt(s) + "\""; }
 
 class Builder {
 public:
@@ -54,12 +52,16 @@ public:
 
     Vec3 vec3(const Json& v, const std::string& path, const char* key) const {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            fail(path, std::string("field ") + quote(key) + ": expected a list of 3 numbers, got " + v.dump());
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            fail(path, std::string("field ") + quote(key) + ": expected a list of 3 numbers, got " + jsonExcerpt(v));
+        try {
+            return {detail::number(v[0]), detail::number(v[1]), detail::number(v[2])};
+        } catch (const FieldError& e) {
+            fail(path, std::string("field ") + quote(key) + ": " + e.what());
+        }
     }
 
     std::shared_ptr<GameObject> object(const Json& j, const std::string& parentPath) {
-        if (!j.is_object()) fail(parentPath, "expected an object description, got " + j.dump());
+        if (!j.is_object()) fail(parentPath, "expected an object description, got " + jsonExcerpt(j));
         std::string name;
         if (!j.contains("name") || !j["name"].is_string())
             fail(parentPath.empty() ? "" : parentPath + "/?", "missing or non-string \"name\"");
@@ -71,10 +73,10 @@ public:
             const Json& v = it.value();
             if (k == "name") continue;
             if (k == "tag") {
-                if (!v.is_string()) fail(path, "field \"tag\": expected a string, got " + v.dump());
+                if (!v.is_string()) fail(path, "field \"tag\": expected a string, got " + jsonExcerpt(v));
                 o->setTag(v.get<std::string>());
             } else if (k == "active") {
-                if (!v.is_boolean()) fail(path, "field \"active\": expected a boolean, got " + v.dump());
+                if (!v.is_boolean()) fail(path, "field \"active\": expected a boolean, got " + jsonExcerpt(v));
                 o->setActive(v.get<bool>());
             } else if (k == "position") {
                 o->transform().setLocalPosition(vec3(v, path, "position"));
@@ -83,10 +85,10 @@ public:
             } else if (k == "scale") {
                 o->transform().setLocalScale(vec3(v, path, "scale"));
             } else if (k == "components") {
-                if (!v.is_array()) fail(path, "field \"components\": expected a list, got " + v.dump());
+                if (!v.is_array()) fail(path, "field \"components\": expected a list, got " + jsonExcerpt(v));
                 for (const auto& cj : v) component(*o, cj, path);
             } else if (k == "children") {
-                if (!v.is_array()) fail(path, "field \"children\": expected a list, got " + v.dump());
+                if (!v.is_array()) fail(path, "field \"children\": expected a list, got " + jsonExcerpt(v));
                 for (const auto& ch : v) {
                     auto child = object(ch, path);
                     ObjectAccess::parent(*child) = o.get();
@@ -103,7 +105,7 @@ public:
 
     void component(GameObject& o, const Json& cj, const std::string& path) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-            fail(path, "component without a \"type\" name: " + cj.dump());
+            fail(path, "component without a \"type\" name: " + jsonExcerpt(cj));
         std::string type = cj["type"].get<std::string>();
         const TypeInfo* t = findType(type);
         if (!t || !t->create) fail(path, "component " + quote(type) + ": unknown component type");
@@ -113,7 +115,7 @@ public:
             if (it.key() == "type") continue;
             if (it.key() == "fields") {
                 if (!it.value().is_object())
-                    fail(path, "component " + quote(type) + ": \"fields\" must be an object, got " + it.value().dump());
+                    fail(path, "component " + quote(type) + ": \"fields\" must be an object, got " + jsonExcerpt(it.value()));
                 fields = &it.value();
             } else if (it.key() == "on") {
                 if (!it.value().is_boolean()) fail(path, "component " + quote(type) + ": \"on\" must be a boolean");
@@ -175,16 +177,11 @@ std::vector<std::shared_ptr<GameObject>> buildObjects(const Json& doc, const std
     return roots;
 }
 
-Json readJsonFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError("scene file " + quote(label) + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError("scene file " + quote(label) + ": not valid JSON: " + e.what());
-    }
+Json readJsonFile(const std::filesystem::path& file, const std::string& label, std::uintmax_t cap) {
+    std::string error;
+    auto json = platform::readJsonFile(file, cap, error);
+    if (!json) throw SceneError("scene file " + quote(label) + ": " + error);
+    return std::move(*json);
 }
 
 }  // namespace platform

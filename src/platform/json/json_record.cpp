@@ -3,13 +3,14 @@
 namespace platform::detail {
 
 std::optional<nlohmann::json> parseJsonObject(std::string_view text, std::string& error) {
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    std::string why;
+    auto json = parseJson(text, why);
+    if (!json) {
+        error = "not valid JSON (" + why + ")";
         return std::nullopt;
     }
-    if (!json.is_object()) {
-        error = "expected a JSON object, got " + std::string(json.type_name());
+    if (!json->is_object()) {
+        error = "expected a JSON object, got " + std::string(json->type_name());
         return std::nullopt;
     }
     return json;

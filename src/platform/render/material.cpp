@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -57,7 +58,7 @@ bool MaterialLibrary::loadFromJson(const Json& json, std::string_view fileLabel)
     const Json& list = json["materials"];
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = "material " + std::to_string(i);
-        if (!list[i].is_object()) return fail(where + ": expected an object of fields, got " + list[i].dump());
+        if (!list[i].is_object()) return fail(where + ": expected an object of fields, got " + jsonExcerpt(list[i]));
         Material m;
         try {
             loadFields(m, list[i], ctx);

@@ -1,10 +1,9 @@
 #include "platform/settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -50,7 +49,7 @@ bool allOf(const std::string& v, size_t length, std::string_view alphabet) {
 
 /// "" when `value` fits the key, otherwise what was expected.
 std::string check(const Key& key, const Json& value) {
-    if (!value.is_string()) return "expected a string, got " + value.dump();
+    if (!value.is_string()) return "expected a string, got " + jsonExcerpt(value);
     const std::string v = value.get<std::string>();
     switch (key.kind) {
         case Kind::Address:
@@ -71,16 +70,6 @@ struct SettingsService : EngineService {
     BuildSettings value;
 };
 
-std::string readJsonFile(const std::filesystem::path& file, Json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "settings file \"" + file.string() + "\": cannot be opened";
-    std::stringstream text;
-    text << in.rdbuf();
-    out = Json::parse(text.str(), nullptr, false);
-    if (out.is_discarded()) return "settings file \"" + file.string() + "\": not valid JSON";
-    return "";
-}
-
 SettingsService& settingsService() {
     Engine& engine = Engine::current();
     if (auto* s = engine.service<SettingsService>()) return *s;
@@ -100,14 +89,14 @@ SettingsService& settingsService() {
 
 std::string applySettingsJson(BuildSettings& settings, const Json& overrides, std::string_view label) {
     const std::string where(label);
-    if (!overrides.is_object()) return where + ": expected an object of settings, got " + overrides.dump();
+    if (!overrides.is_object()) return where + ": expected an object of settings, got " + jsonExcerpt(overrides);
     BuildSettings next = settings;
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const Key* key = findKey(it.key());
         if (!key) {
             std::string names;
             for (const Key& k : kKeys) names += (names.empty() ? "" : ", ") + std::string(k.name);
-            return where + ": unknown key \"" + it.key() + "\" (known: " + names + ")";
+            return where + ": unknown key \"" + textExcerpt(it.key()) + "\" (known: " + names + ")";
         }
         if (std::string why = check(*key, it.value()); !why.empty())
             return where + ": key \"" + it.key() + "\": " + why;
@@ -118,9 +107,11 @@ std::string applySettingsJson(BuildSettings& settings, const Json& overrides, st
 }
 
 std::string applySettingsFile(BuildSettings& settings, const std::filesystem::path& file) {
-    Json json;
-    if (std::string error = readJsonFile(file, json); !error.empty()) return error;
-    return applySettingsJson(settings, json, "settings file \"" + file.string() + "\"");
+    const std::string label = "settings file \"" + file.string() + "\"";
+    std::string error;
+    auto json = readJsonFile(file, file_cap::kSettings, error);
+    if (!json) return label + ": " + error;
+    return applySettingsJson(settings, *json, label);
 }
 
 std::filesystem::path shippedSettingsFile(const Engine& engine) {

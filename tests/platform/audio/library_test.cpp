@@ -35,15 +35,19 @@ TEST(SoundLibrary, LoadsGoodEntriesAndSkipsEachBadOneWithItsReason) {
     EXPECT_EQ(logs.lines().size(), 6u);
 }
 
+// A sound whose value nests 100,000 deep: refused while it is read, never printed whole.
+const std::string kDeepList = "{\"sounds\": {\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}}";
+
 TEST(SoundLibrary, UnreadableListGivesNoSounds) {
     const struct {
         const char* name;
         const char* index;  ///< nullptr: no index file
         const char* log;
     } cases[] = {
-        {"missing", nullptr, "sound list \"sounds/index.json\" cannot be read: no sounds"},
-        {"not_json", "{\"sounds\": ", "sound list \"sounds/index.json\" is not valid JSON ("},
+        {"missing", nullptr, "sound list \"sounds/index.json\": cannot be opened (No such file or directory); no sounds"},
+        {"not_json", "{\"sounds\": ", "sound list \"sounds/index.json\": not valid JSON (line 1, column "},
         {"no_sounds_object", R"({"sound": {}})", "sound list \"sounds/index.json\" has no \"sounds\" object: no sounds"},
+        {"deep", kDeepList.c_str(), "sound list \"sounds/index.json\": not valid JSON (nests deeper than 200 levels); no sounds"},
     };
     for (const auto& c : cases) {
         audiotest::SoundFolder folder("bg_audio_list");

@@ -37,6 +37,9 @@ TEST_P(BrokenScene, IsRefusedWholeWithAnErrorNamingFileObjectComponentAndField) 
     EXPECT_EQ(engine.find("Root"), nullptr) << "nothing is half-loaded";
 }
 
+// A value nested 100,000 deep where an object description belongs: the error quotes an excerpt.
+const std::string kDeepObject = "{\"objects\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+
 const BrokenCase kBroken[] = {
     {"no_objects_key", R"({"objs": []})",
      R"(scene file "scenes/broken.json": unknown top-level key "objs" (a scene has "objects"))"},
@@ -59,6 +62,14 @@ const BrokenCase kBroken[] = {
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: expected an integer, got "three")"},
     {"int_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 4294967296}}]}]})",
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected a 32-bit integer, got 4294967296)"},
+    {"int_as_float_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 3e9}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected a 32-bit integer, got 3000000000.0)"},
+    {"int_far_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"numbers": [1, -1e300]}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "numbers": item 1: expected a 32-bit integer, got -1e+300)"},
+    {"position_out_of_float_range", R"({"objects": [{"name": "Root", "position": [0, 1e39, 0]}]})",
+     R"(scene file "scenes/broken.json": object "Root": field "position": expected a number within the float range (+-3.4e38), got 1e+39)"},
+    {"deep_value", kDeepObject.c_str(),
+     R"(scene file "scenes/broken.json": expected an object description, got [[[[[[[[[...]]]]]]]]])"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenScene, ::testing::ValuesIn(kBroken),
@@ -99,6 +110,21 @@ TEST_F(AssetScenes, LoadsByNameAndPositionAndRefusesUnknownBrokenOrEscapingEntri
     EXPECT_EQ(engine.activeScene()->name(), "Second");
     EXPECT_EQ(logs.lines().size(), 4u);
     EXPECT_TRUE(logs.contains("scene file \"scenes/broken.json\": not valid JSON"));
+}
+
+TEST_F(AssetScenes, DeepOrOversizedFilesAreRefusedByName) {
+    write("scenes/index.json", R"({"scenes": [{"name": "Deep", "file": "deep.json"}, {"name": "Huge", "file": "huge.json"}]})");
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    write("scenes/deep.json", deep.c_str());
+    write("scenes/huge.json", "{}");
+    std::filesystem::resize_file(dir / "scenes/huge.json", (64u << 20) + 1);
+    Engine engine(EngineConfig{dir});
+    LogCapture logs;
+    EXPECT_FALSE(engine.loadScene("Deep"));
+    EXPECT_FALSE(engine.loadScene("Huge"));
+    EXPECT_EQ(logs.texts(), (std::vector<std::string>{
+                                "scene file \"scenes/deep.json\": not valid JSON (nests deeper than 200 levels)",
+                                "scene file \"scenes/huge.json\": is larger than 64 MiB, the most a file of its kind may hold"}));
 }
 
 TEST_F(AssetScenes, LoadDuringAFrameHappensAtItsEnd) {

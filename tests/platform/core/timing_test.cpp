@@ -138,8 +138,12 @@ TEST(LocalTime, TicksRoundTripAndAFixedClockRunsWithFrames) {
     EXPECT_EQ(back.hour, 9);
     EXPECT_EQ(ticksFromDate({1, 1, 1, 0, 0, 0}), 0);
     EXPECT_EQ(dayNumber(ticksFromDate({2024, 3, 1})) - dayNumber(ticksFromDate({2024, 2, 28})), 2) << "leap day";
-    EXPECT_FALSE(parseIsoDateTime("2026-13-01", d));
-    EXPECT_FALSE(parseIsoDateTime("yesterday", d));
+    for (const char* malformed : {"2026-13-01", "yesterday", "2026-02-31T-1:-1:-1", "2026-02-29", "2026-04-31",
+                                  "2026-1-01", "+2026-01-01", "2026-01-01T 9:30", "2026-01-01T09:30:0", "2026-01-01T24:00",
+                                  "2026-01-01T09:30:00Z", "0000-01-01", ""})
+        EXPECT_FALSE(parseIsoDateTime(malformed, d)) << malformed;
+    for (const char* fine : {"2024-02-29", "2026-12-22", "2026-12-22T09:30", "0001-01-01T00:00:00", "9999-12-31T23:59:59"})
+        EXPECT_TRUE(parseIsoDateTime(fine, d)) << fine;
 
     Engine engine;
     engine.localClock().setFixed(t);

@@ -102,6 +102,36 @@ TEST(Settings, UnreadableFilesAreNamed) {
     EXPECT_NE(platform::applySettingsOverrideFile(dir.path() / "absent.json").find("cannot be opened"), std::string::npos);
 }
 
+// Files made to hurt: each is refused by name with a short message, and nothing changes.
+TEST(Settings, HostileFilesAreRefusedWithAShortMessage) {
+    TempDir dir;
+    platform::Engine engine;
+    const BuildSettings before = platform::buildSettings();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string wide = "{\"ip_service\": [";
+    for (int i = 0; i < 100000; ++i) wide += std::to_string(i) + ",";
+    wide.back() = ']';
+    wide += "}";
+    const struct {
+        fs::path file;
+        const char* error;
+    } cases[] = {
+        {dir.write("deep.json", deep), "deep.json\": not valid JSON (nests deeper than 200 levels)"},
+        {dir.write("deep-value.json", "{\"ip_service\": " + std::string(150, '[') + std::string(150, ']') + "}"),
+         "deep-value.json\": key \"ip_service\": expected a string, got [[[[[[[[[...]]]]]]]]]"},
+        {dir.write("wide.json", wide), "wide.json\": key \"ip_service\": expected a string, got [0,1,2,3,"},
+        {dir.write("long-key.json", "{\"" + std::string(100000, 'k') + "\": 1}"), "long-key.json\": unknown key \"kkkk"},
+        {dir.write("overflow.json", R"({"ip_service": 1e400})"), "overflow.json\": not valid JSON (byte 20: number overflow parsing '1e400')"},
+        {"/dev/zero", "\"/dev/zero\": is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = platform::applySettingsOverrideFile(c.file);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 500u);
+        EXPECT_EQ(platform::buildSettings().ip_service, before.ip_service);
+    }
+}
+
 TEST(Settings, ABadShippedFileIsLoggedAndLeavesEverySettingEmpty) {
     TempDir dir;
     dir.write("settings.json", R"({"ip_service": "http://127.0.0.1:9"})");
