@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing. Sourced by play.sh and test.sh.
-# Usage: tools/deps.sh build|test
+# Usage: tools/deps.sh build|test|fuzz (fuzz: clang and libFuzzer for fuzz/run.sh, only when asked for)
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
@@ -8,8 +8,11 @@ build_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbu
             fonts-wqy-microhei libepoxy-dev)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless xvfb sox python3 xdotool imagemagick)
 
+fuzz_pkgs=(clang libclang-rt-14-dev)
+
 want=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then want+=("${test_pkgs[@]}"); fi
+if [ "${1:-build}" = fuzz ]; then want+=("${fuzz_pkgs[@]}"); fi
 
 missing=()
 for p in "${want[@]}"; do
