@@ -1,9 +1,10 @@
 #pragma once
 // The region shield's two service answers, fed to the bridge's lookups as the body of a 200
 // answer, and an oracle that decides the flag from the rules alone:
-//   IP-location: an answer that is not the record (an object whose "data" is an object, every
-//   declared member a string, number, boolean or null) leaves the flag; province "广东省" leaves
-//   it; a city of the shielded list sets it; any other place clears it.
+//   IP-location: an answer that is not the record (an object whose "data" is an object naming a
+//   province or a city, each a string, number, boolean or null; the members nobody reads may hold
+//   anything) leaves the flag; province "广东省" leaves it; a city of the shielded list sets it;
+//   any other place clears it.
 //   Switch: not the record leaves the flag; "ifopen" "1" clears it, "2" sets it, else leaves it.
 // Every answer is tried with the flag set and cleared before it.
 #include <algorithm>
@@ -57,27 +58,26 @@ inline std::string textOf(const Json& v) {
     return v.dump();
 }
 
-/// A record: an object whose declared members, where present, are scalars.
-inline bool record(const Json& v, std::initializer_list<const char*> members) {
+/// An object whose used members, where present, are scalars (unused members may hold anything).
+inline bool record(const Json& v, std::initializer_list<const char*> used) {
     if (!v.is_object()) return false;
-    return std::all_of(members.begin(), members.end(), [&](const char* m) { return !v.contains(m) || scalar(v[m]); });
+    return std::all_of(used.begin(), used.end(), [&](const char* m) { return !v.contains(m) || scalar(v[m]); });
 }
+
+inline bool given(const Json& v, const char* member) { return v.contains(member) && !v[member].is_null(); }
 
 enum class Service { IpLocation, Switch };
 
 inline bool expectedFlag(Service service, std::string_view body, bool before, const std::vector<std::string>& places) {
     const Json j = parseAnswer(body);
     if (service == Service::Switch) {
-        if (!record(j, {"insert_interval", "check_rate", "insert_show", "insert_limit", "group", "ifopen", "time_status",
-                        "channel_count", "ad_insert_weights", "ad_excitation_weights", "ad_full"}))
-            return before;
+        if (!record(j, {"ifopen"})) return before;
         const std::string ifopen = j.contains("ifopen") ? textOf(j["ifopen"]) : "";
         return ifopen == "1" ? false : ifopen == "2" ? true : before;
     }
-    if (!record(j, {"code"}) || !j.contains("data") ||
-        !record(j["data"], {"country", "province", "city", "ip", "server_time"}))
-        return before;
+    if (!record(j, {}) || !j.contains("data") || !record(j["data"], {"province", "city"})) return before;
     const Json& place = j["data"];
+    if (!given(place, "province") && !given(place, "city")) return before;  // a place record naming no place
     const std::string province = place.contains("province") ? textOf(place["province"]) : "";
     const std::string city = place.contains("city") ? textOf(place["city"]) : "";
     if (province == "广东省") return before;

@@ -47,6 +47,8 @@ public:
             if (auto close = error_.find("] "); close != std::string::npos) error_ = error_.substr(close + 2);
             error_ = "byte " + std::to_string(position) + ": " + error_;
         }
+        // The library quotes the last token read, which can be long ("<U+000D>" per control byte).
+        error_ = textExcerpt(error_, 160);
         return false;
     }
 
