@@ -1,6 +1,7 @@
 // Every level of the level table is won by the autopilot, driving only through the pedals and the
 // steering, from a fresh save: each stop is reached in order, the win pays the level's gold and
-// opens the next level. A free-roam map counts as won after four stops, each paying at once.
+// opens the next level; a time limit leaves the autopilot a 30 % margin. A free-roam map counts
+// as won after six stops, each paying at once.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
@@ -45,6 +46,7 @@ TEST_P(LevelWon, ByTheAutopilot) {
     engine.random().seed(7);  // a free-roam map draws its stops: the same draws on every run
     std::string lines;
     app::AutoplaySettings settings;
+    settings.freeRoamStops = 6;
     settings.onLine = [&lines](const std::string& l) { lines += l + "\n"; };
     app::AutoplayReport r = app::autoplayLevel(engine, row.name, settings);
     SCOPED_TRACE(lines);
@@ -59,7 +61,7 @@ TEST_P(LevelWon, ByTheAutopilot) {
         EXPECT_EQ(r.goldPaid, row.gain);
         EXPECT_EQ(r.levelOpened, expectedOpened(row.name));
         if (row.time > 0) {
-            EXPECT_LT(r.endTime, row.time);
+            EXPECT_LE(r.endTime * 1.3f, row.time) << "a time limit leaves the autopilot's own time a 30 % margin";
         }
     }
     EXPECT_EQ(r.collisions, 0) << "the autopilot drives without touching anything";

@@ -29,6 +29,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layout  # noqa: E402
 import scenekit as sk  # noqa: E402
 import menu_parts  # noqa: E402
 import hud_parts  # noqa: E402
@@ -38,11 +39,12 @@ TABLE = os.path.join(ROOT, 'tools', 'levels', 'levels.json')
 SCENES = os.path.join(ROOT, 'assets', 'scenes')
 INDEX = os.path.join(SCENES, 'index.json')
 
-LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props'}
+LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props', 'title'}
+PLACE_KEYS = {'origin', 'title', 'roads', 'rows', 'buildings', 'props'}
 STOP_KEYS = {'at', 'heading', 'via', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
              'width', 'shelter'}
-BOX_KEYS = {'at', 'size', 'yaw', 'colour'}
-GROUND_HALF = 600          # m, half the side of the ground square
+BOX_KEYS = {'at', 'size', 'yaw', 'colour', 'kind'}
+GROUND_HALF = 1150         # m, half the side of the ground square
 GROUND_CELLS = 4           # cells along each side of the ground mesh
 AREA_HEIGHT = 4.0          # m, height of a stop's trigger volume
 
@@ -85,8 +87,9 @@ def read_table():
         if name in names:
             fail(where, 'level listed twice')
         names.add(name)
-        if lv.get('place') not in t['places']:
-            fail(where, 'place %r is not in "places"' % lv.get('place'))
+        for p in layout.place_names(lv):
+            if p not in t['places']:
+                fail(where, 'place %r is not in "places"' % p)
         if bool(lv.get('free')) != is_free_roam(name):
             fail(where, '"free" must be set exactly for the FunMap levels')
         stops = lv.get('stops') or []
@@ -101,9 +104,21 @@ def read_table():
         point(where + ' start', lv['start']['at'])
         for kind in ('obstacles', 'props'):
             for j, b in enumerate(lv.get(kind, [])):
-                check_keys('%s %s %d' % (where, kind, j + 1), b, BOX_KEYS)
-                point('%s %s %d "at"' % (where, kind, j + 1), b.get('at'))
-    return t
+                check_box(t, '%s %s %d' % (where, kind, j + 1), b)
+    for name, place in t['places'].items():
+        check_keys('place %s' % name, place, PLACE_KEYS)
+        for j, b in enumerate(place.get('props', [])):
+            check_box(t, 'place %s props %d' % (name, j + 1), b)
+    return layout.resolved(t)
+
+
+def check_box(t, where, b):
+    check_keys(where, b, BOX_KEYS)
+    point(where + ' "at"', b.get('at'))
+    if 'kind' in b and b['kind'] not in t.get('propKinds', {}):
+        fail(where, 'kind %r is not in "propKinds"' % b['kind'])
+    if 'size' not in layout.box_of(t.get('propKinds', {}), b):
+        fail(where, 'needs a "size" or a "kind"')
 
 
 def stop_settings(t, s):
@@ -354,8 +369,10 @@ def place_object(name, place, levels):
     for r in place.get('roads', []):
         roads += road_pieces(r)
     buildings = [box('Building%d' % (i + 1), b, material='building') for i, b in enumerate(building_rows(place))]
-    return sk.obj(','.join(levels), children=[sk.obj('Roads', children=roads), sk.obj('Buildings', children=buildings)],
-                  tag='mekan', active=False)
+    children = [sk.obj('Roads', children=roads), sk.obj('Buildings', children=buildings)]
+    if place.get('props'):
+        children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(place['props'])]))
+    return sk.obj(','.join(levels), children=children, tag='mekan', active=False)
 
 
 def world():
@@ -381,10 +398,11 @@ def scene(t, levels, comment):
     children = [level_content(t, lv, '%s/%s' % (root, lv['name'])) for lv in levels]
     used = []
     for lv in levels:
-        if lv['place'] not in used:
-            used.append(lv['place'])
+        for p in layout.place_names(lv):
+            if p not in used:
+                used.append(p)
     for p in used:
-        children.append(place_object(p, t['places'][p], [lv['name'] for lv in levels if lv['place'] == p]))
+        children.append(place_object(p, t['places'][p], [lv['name'] for lv in levels if p in layout.place_names(lv)]))
     return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children), flow()]}
 
 

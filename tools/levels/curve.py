@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The difficulty curve of the numbered levels, checked against the level table.
+
+    tools/levels/curve.py     exit 1 and name every level that breaks the curve
+
+The curve (also written in the table's comment):
+  - stops per level grow from 2-3 (levels 1-12) to 3-4 (13-25), 4-5 (26-45) and 5-6 (46-70);
+  - from level 6 on, a level's tolerances and angles are never looser than the level before;
+  - every level from 8 on has a time limit, every level from 12 on has lives, never more than
+    the level before; no forbidden obstacles before level 18, and from 18 on at least one level
+    in every two has some;
+  - the gold reward never falls from one numbered level to the next.
+A stop must also be reachable without touching anything solid: no prop, obstacle, building or
+shelter of the level may stand inside a stop's painted area.
+
+Whether a time limit leaves the autopilot a 30 % margin is checked where the autopilot drives
+(tests/levels, the per-level test).
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+STOP_BANDS = [(1, 12, 2, 3), (13, 25, 3, 4), (26, 45, 4, 5), (46, 70, 5, 6)]
+TIGHTEN_FROM = 6
+TIME_FROM = 8
+LIVES_FROM = 12
+OBSTACLES_FROM = 18
+SHELTER = (1.2, 4.0)          # m, footprint of a shelter (across, along the stop)
+SHELTER_OFFSET = 1.5          # m, gap between the area's side and the shelter's centre
+
+
+def _stop(t, s):
+    d = dict(t['defaults']['stop'])
+    d.update(s)
+    return d
+
+
+def _corners(cx, cz, half_w, half_l, heading):
+    """Corners of a rectangle `half_w` wide to each side and `half_l` long ahead and behind."""
+    r = math.radians(heading)
+    fx, fz = math.sin(r), math.cos(r)
+    rx, rz = fz, -fx
+    return [(cx + rx * a + fx * b, cz + rz * a + fz * b) for a, b in
+            ((-half_w, -half_l), (half_w, -half_l), (half_w, half_l), (-half_w, half_l))]
+
+
+def _overlap(p, q):
+    """Separating-axis test of two convex polygons given as corner lists."""
+    for poly in (p, q):
+        for i in range(len(poly)):
+            (x0, z0), (x1, z1) = poly[i], poly[(i + 1) % len(poly)]
+            ax, az = z0 - z1, x1 - x0
+            pa = [ax * x + az * z for x, z in p]
+            qa = [ax * x + az * z for x, z in q]
+            if max(pa) <= min(qa) or max(qa) <= min(pa):
+                return False
+    return True
+
+
+def _box(b):
+    return _corners(b['at'][0], b['at'][1], b['size'][0] / 2.0, b['size'][2] / 2.0, b.get('yaw', 0))
+
+
+def solids_of(t, lv):
+    """Everything solid while `lv` is played: its props and obstacles, the buildings and props of
+    its places, and the shelters of its stops (name, corners)."""
+    import layout
+    import make_levels
+    out = []
+    for kind in ('props', 'obstacles'):
+        for i, b in enumerate(lv.get(kind, [])):
+            out.append(('%s %d' % (kind[:-1], i + 1), _box(b)))
+    for p in layout.place_names(lv):
+        place = t['places'][p]
+        for i, b in enumerate(make_levels.building_rows(place)):
+            out.append(('building %d of %s' % (i + 1, p), _box(b)))
+        for i, b in enumerate(place.get('props', [])):
+            out.append(('prop %d of %s' % (i + 1, p), _box(b)))
+    for j, s in enumerate(lv['stops']):
+        st = _stop(t, s)
+        if st['shelter']:
+            # The shelter stands to the right of a bus facing the stop's heading.
+            r = math.radians(s['heading'])
+            off = st['width'] / 2.0 + SHELTER_OFFSET
+            cx, cz = s['at'][0] + math.cos(r) * off, s['at'][1] - math.sin(r) * off
+            out.append(('shelter of stop %d' % (j + 1), _corners(cx, cz, SHELTER[0] / 2.0, SHELTER[1] / 2.0, s['heading'])))
+    return out
+
+
+def problems(t):
+    """Every break of the curve in a resolved table, as texts naming the level."""
+    out = []
+    numbered = {lv['name']: lv for lv in t['levels'] if 'FunMap' not in lv['name']}
+    prev = None
+    for n in range(1, 71):
+        lv = numbered.get(str(n))
+        if lv is None:
+            out.append('level %d: missing' % n)
+            prev = None
+            continue
+        where = 'level %d' % n
+        k = len(lv['stops'])
+        for lo, hi, kmin, kmax in STOP_BANDS:
+            if lo <= n <= hi and not kmin <= k <= kmax:
+                out.append('%s: %d stops, the curve wants %d to %d here' % (where, k, kmin, kmax))
+        stops = [_stop(t, s) for s in lv['stops']]
+        tol = max(max(s['tolerance']) for s in stops)
+        angle = max(s['angle'] for s in stops)
+        if n >= TIME_FROM and not lv.get('time'):
+            out.append('%s: no time limit (every level from %d on has one)' % (where, TIME_FROM))
+        if n >= LIVES_FROM and not lv.get('life'):
+            out.append('%s: no lives (every level from %d on has them)' % (where, LIVES_FROM))
+        if n < OBSTACLES_FROM and lv.get('obstacles'):
+            out.append('%s: forbidden obstacles before level %d' % (where, OBSTACLES_FROM))
+        if n > OBSTACLES_FROM and prev and not lv.get('obstacles') and not prev.get('obstacles'):
+            out.append('%s: neither it nor the level before has forbidden obstacles' % where)
+        if prev is not None:
+            gain = lv.get('gain', t['defaults']['gain'])
+            if gain < prev.get('gain', t['defaults']['gain']):
+                out.append('%s: pays less gold than level %d' % (where, n - 1))
+            if n > TIGHTEN_FROM:
+                pstops = [_stop(t, s) for s in prev['stops']]
+                if tol > max(max(s['tolerance']) for s in pstops) + 1e-9:
+                    out.append('%s: looser tolerance than level %d' % (where, n - 1))
+                if angle > max(s['angle'] for s in pstops) + 1e-9:
+                    out.append('%s: looser angle than level %d' % (where, n - 1))
+            if n > LIVES_FROM and lv.get('life', 0) > prev.get('life', 0) > 0:
+                out.append('%s: more lives than level %d' % (where, n - 1))
+        prev = lv
+    for lv in t['levels']:
+        solids = solids_of(t, lv)
+        for j, s in enumerate(lv['stops']):
+            st = _stop(t, s)
+            area = _corners(s['at'][0], s['at'][1], st['width'] / 2.0, st['length'] / 2.0, s['heading'])
+            for name, corners in solids:
+                if _overlap(area, corners):
+                    out.append('level %s stop %d: %s stands in the stop area' % (lv['name'], j + 1, name))
+    return out
+
+
+def main():
+    import make_levels
+    try:
+        t = make_levels.read_table()
+    except make_levels.TableError as e:
+        print(e, file=sys.stderr)
+        return 2
+    found = problems(t)
+    for p in found:
+        print('%s: %s' % (os.path.relpath(make_levels.TABLE), p), file=sys.stderr)
+    return 1 if found else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
