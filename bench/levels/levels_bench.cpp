@@ -110,7 +110,7 @@ platform::EngineConfig config(int64_t variant) {
 
 void setUp() {
     app::registerAllTypes();
-    registerMenuTypes();
+    menus::registerMenuTypes();
 }
 
 /// A level started and driven by the mission autopilot for `frames` frames of 20 ms.
@@ -141,32 +141,33 @@ void BM_LoadAndStart(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndStart)->Apply(variants)->Unit(benchmark::kMillisecond);
 
-// One headless frame (one physics step) while the autopilot drives the bus, 1000 frames in a row
-// from 2 s after the start: the same drive in both scenes.
-void BM_LevelFrame(benchmark::State& state) {
+/// Times `step` on a level that the autopilot has driven for `warmFrames` frames; reports the
+/// colliders and bodies in the physics world (the same in every variant when inactive content
+/// stays out of it).
+template <class Step>
+void drivenLevel(benchmark::State& state, int warmFrames, Step step) {
     setUp();
     Quiet quiet;
     const int64_t variant = state.range(0);
     platform::Engine engine(config(variant));
-    startDriving(engine, 100);
-    for (auto _ : state) engine.frame(0.02f);
+    startDriving(engine, warmFrames);
+    for (auto _ : state) step(engine);
     auto& world = platform::PhysicsWorld::get();
     state.counters["colliders"] = static_cast<double>(world.colliderCount());
     state.counters["bodies"] = static_cast<double>(world.bodyCount());
     state.SetLabel(variantName(variant));
 }
+
+// One headless frame (one physics step) while the autopilot drives the bus, 1000 frames in a row
+// from 2 s after the start: the same drive in every scene.
+void BM_LevelFrame(benchmark::State& state) {
+    drivenLevel(state, 100, [](platform::Engine& e) { e.frame(0.02f); });
+}
 BENCHMARK(BM_LevelFrame)->Apply(variants)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone (Bullet world, our syncs and event scan), the bus rolling on.
 void BM_PhysicsStep(benchmark::State& state) {
-    setUp();
-    Quiet quiet;
-    const int64_t variant = state.range(0);
-    platform::Engine engine(config(variant));
-    startDriving(engine, 300);
-    auto& world = platform::PhysicsWorld::get();
-    for (auto _ : state) world.fixedStep(engine, 0.02f);
-    state.SetLabel(variantName(variant));
+    drivenLevel(state, 300, [](platform::Engine& e) { platform::PhysicsWorld::get().fixedStep(e, 0.02f); });
 }
 BENCHMARK(BM_PhysicsStep)->Apply(variants)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

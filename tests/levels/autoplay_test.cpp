@@ -49,9 +49,6 @@ TEST(Autoplay, NamesThatAreNotPlayableLevels) {
     EXPECT_EQ(autoplay("99", out), 2);
     EXPECT_EQ(out, "\"99\" is not a level of the game\n");
     EXPECT_EQ(autoplay("funmap1", out), 2) << "names are case-sensitive";
-    // A level of the game that the level table does not hold yet.
-    EXPECT_EQ(autoplay("70", out), 1);
-    EXPECT_NE(out.find("has no content for level 70"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -125,10 +125,19 @@ TEST_F(ContentTest, TheBusOfALevelWearsThePaintChosenInTheGarage) {
 }
 
 /// Each level of the table, started as the level menu starts it: only its content comes up, and it
-/// holds what the mission needs.
-TEST_F(ContentTest, EachLevelComesUpAloneWithItsMissionAndHud) {
-    for (const leveltest::LevelRow& row : leveltest::levelRows()) {
-        SCOPED_TRACE("level " + row.name);
+/// holds what the mission needs. One test per level: a load of the shared scene is the cost.
+class LevelContent : public ::testing::TestWithParam<leveltest::LevelRow> {
+protected:
+    static void SetUpTestSuite() {
+        app::registerAllTypes();
+        menus::registerMenuTypes();
+    }
+    platform::LogCapture logs;
+};
+
+TEST_P(LevelContent, ComesUpAloneWithItsMissionAndHud) {
+    {
+        const leveltest::LevelRow& row = GetParam();
         platform::Engine e;
         e.store().setString("LoadingLevel", row.name);
         const std::string scene = row.freeRoam ? "MEGA UPDATE" : "1-ASIL BOLUM";
@@ -182,5 +191,8 @@ TEST_F(ContentTest, EachLevelComesUpAloneWithItsMissionAndHud) {
         EXPECT_FALSE(sp->canvas->activeSelf()) << "the result canvas waits for the outcome";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelContent, ::testing::ValuesIn(leveltest::levelRows()),
+                         [](const ::testing::TestParamInfo<leveltest::LevelRow>& info) { return "level_" + info.param.name; });
 
 }  // namespace

@@ -7,8 +7,8 @@ The curve (also written in the table's comment):
   - stops per level grow from 2-3 (levels 1-12) to 3-4 (13-25), 4-5 (26-45) and 5-6 (46-70);
   - from level 6 on, a level's tolerances and angles are never looser than the level before;
   - every level from 8 on has a time limit, every level from 12 on has lives, never more than
-    the level before; no forbidden obstacles before level 18, and from 18 on at least one level
-    in every two has some;
+    the level before; no forbidden obstacles before level 18 but for a first taste in the
+    harbour (level 4), and from 18 on at least one level in every two has some;
   - the gold reward never falls from one numbered level to the next.
 A stop must also be reachable without touching anything solid: no prop, obstacle, building or
 shelter of the level may stand inside a stop's painted area.
@@ -27,6 +27,7 @@ TIGHTEN_FROM = 6
 TIME_FROM = 8
 LIVES_FROM = 12
 OBSTACLES_FROM = 18
+OBSTACLES_INTRO = {4}         # levels before OBSTACLES_FROM that introduce them
 SHELTER = (1.2, 4.0)          # m, footprint of a shelter (across, along the stop)
 SHELTER_OFFSET = 1.5          # m, gap between the area's side and the shelter's centre
 
@@ -112,7 +113,7 @@ def problems(t):
             out.append('%s: no time limit (every level from %d on has one)' % (where, TIME_FROM))
         if n >= LIVES_FROM and not lv.get('life'):
             out.append('%s: no lives (every level from %d on has them)' % (where, LIVES_FROM))
-        if n < OBSTACLES_FROM and lv.get('obstacles'):
+        if n < OBSTACLES_FROM and n not in OBSTACLES_INTRO and lv.get('obstacles'):
             out.append('%s: forbidden obstacles before level %d' % (where, OBSTACLES_FROM))
         if n > OBSTACLES_FROM and prev and not lv.get('obstacles') and not prev.get('obstacles'):
             out.append('%s: neither it nor the level before has forbidden obstacles' % where)

@@ -35,6 +35,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'levels'))
 import scenekit as sk  # noqa: E402
+import names as level_names  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -242,9 +243,11 @@ def level_menu(t, levels):
         raise TableError('%s: the pages must hold the numbered levels %s..%s in order, each once'
                          % (TABLE, numbered[0], numbered[-1]))
     path = base + '/Pages/FreeMode'
+    map_names = level_names.table_names()
     kids = []
     for i, n in enumerate(free):
-        caption = '%s %d' % (t['levelLabel']['free'], i + 1)
+        # A map is shown by its district's name (from the level table), a language key.
+        caption = map_names.get(n) or '%s %d' % (t['levelLabel']['free'], i + 1)
         kids.append(place(level_button(path + '/' + n, n, caption, 24, c), grid_place(i, t['freeGrid'], top=190)))
         buttons[n] = path + '/' + n
     # The offer is up while the last free-roam map is still shut.
