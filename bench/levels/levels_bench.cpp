@@ -16,9 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay.h"
+#include "mission/mission_autopilot.h"
 #include "app/register_types.h"
-#include "menus/menu_types.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -110,7 +109,6 @@ platform::EngineConfig config(int64_t variant) {
 
 void setUp() {
     app::registerAllTypes();
-    menus::registerMenuTypes();
 }
 
 /// A level started and driven by the mission autopilot for `frames` frames of 20 ms.
@@ -118,7 +116,7 @@ void startDriving(platform::Engine& engine, int frames) {
     engine.store().setString("LoadingLevel", benchLevel());
     if (!engine.loadScene(kScene)) throw std::runtime_error("the scene does not load");
     for (int i = 0; i < 3; ++i) engine.frame(0.02f);
-    if (!app::setMissionAutopilot(true)) throw std::runtime_error("no player's bus");
+    if (!mission::setMissionAutopilot(true)) throw std::runtime_error("no player's bus");
     for (int i = 0; i < frames; ++i) engine.frame(0.02f);
 }
 

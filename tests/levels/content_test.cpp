@@ -128,10 +128,7 @@ TEST_F(ContentTest, TheBusOfALevelWearsThePaintChosenInTheGarage) {
 /// holds what the mission needs. One test per level: a load of the shared scene is the cost.
 class LevelContent : public ::testing::TestWithParam<leveltest::LevelRow> {
 protected:
-    static void SetUpTestSuite() {
-        app::registerAllTypes();
-        menus::registerMenuTypes();
-    }
+    static void SetUpTestSuite() { app::registerAllTypes(); }
     platform::LogCapture logs;
 };
 
