@@ -10,13 +10,19 @@
 
 #include "data/Database.h"
 #include "data/GameConfigs.h"
+#include "garage/CarIsSpecial.h"
 #include "garage/Marketing.h"
+#include "garage/MaterialLoader.h"
 #include "garage/garage_types.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/host/desktop_host.h"
 #include "platform/input.h"
+#include "platform/audio.h"
+#include "platform/mesh.h"
+#include "platform/vehicle.h"
+#include "mission/mission_types.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -380,6 +386,29 @@ TEST_F(MarketingTest, TheShowroomBusRidesThePlatformAndThePreviewKeysOnlyChangeI
     int instances = 0;
     for (GameObject* root : engine.allRoots()) instances += root->name().rfind("subaru", 0) == 0;
     EXPECT_EQ(instances, 1) << "every load replaces the one showroom instance";
+}
+
+TEST(ShippedBuses, EveryBusIsPaintableFromItsFactoryPaintAndOnlyTheDailyRewardBusIsNotSold) {
+    platform::Engine engine;  // the game's own assets
+    platform::registerUiTypes();
+    platform::registerRenderTypes();
+    platform::registerMeshTypes();
+    platform::registerAudioTypes();
+    platform::registerPhysicsTypes();
+    platform::registerVehicleTypes();
+    mission::registerMissionTypes();
+    garage::registerGarageTypes();
+    std::vector<std::string> special;
+    for (std::string_view name : GameConfigs::Busses) {
+        const GameObject* t = engine.loadResource(name);
+        ASSERT_NE(t, nullptr) << name;
+        if (t->getComponent<CarIsSpecial>()) special.emplace_back(name);
+        const MaterialLoader* loader = t->getComponent<MaterialLoader>();
+        ASSERT_NE(loader, nullptr) << name;
+        EXPECT_GE(loader->colors.size(), 2u) << name;
+        EXPECT_GE(loader->textures.size(), 1u) << name;
+    }
+    EXPECT_EQ(special, std::vector<std::string>{"jeep"}) << "earned as the fifth day's reward, never bought";
 }
 
 }  // namespace

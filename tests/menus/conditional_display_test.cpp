@@ -67,9 +67,10 @@ TEST_F(ConditionalDisplayTest, IfCarIsFollowsTheGaragesShownBusEveryFrame) {
 }
 
 TEST_F(ConditionalDisplayTest, IfCarIsWithoutAGarageOrWithAnIndexOutsideTheCatalogueHidesAndLogsOnce) {
-    play(Json::array({node("Garage", Json::array({comp("Marketing", {{"selectedBusIndex", 19}})})),
+    play(Json::array({node("Garage", Json::array({comp("Marketing")})),
                       display("Bad", comp("IfCarIs", {{"marketing", "Garage"}, {"car", "golf"}})),
                       display("None", comp("IfCarIs", {{"car", "golf"}}))}));
+    get<Marketing>("Garage").selectedBusIndex = 19;  // the garage sets it at start-up: spoil it after
     at("Bad/A").setActive(true);
     engine.runFrames(3);
     EXPECT_EQ(children("Bad"), "hidden");

@@ -205,6 +205,8 @@ def template(table, b):
         'textures': textures,
         'colors': colours,
     }))
+    if b['name'] in table.get('special', []):  # earned elsewhere, not sold in the garage
+        components.append(sk.comp('CarIsSpecial', {}))
     children = [colliders] + parts + doors + [wheels_look(b), sensor(b, table['sensor'], name)]
     return {'object': sk.obj(name, components, children, tag='Player')}
 
