@@ -202,6 +202,9 @@ private:
     friend struct EngineAccess;
 
     void activate(GameObject& root);
+    /// Puts a new object under `parent` (or at the root of the active scene) and activates it
+    /// where its place is live.
+    GameObject& place(std::shared_ptr<GameObject> object, GameObject* parent);
     void collectComponents(GameObject& o, std::vector<Component*>& out, bool includeInactive) const;
     void runStarts();
     /// Adds `scaled` s of game time to the accumulator and runs every whole fixed step in it.

@@ -42,16 +42,19 @@ void Engine::activate(GameObject& root) {
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(std::move(name));
-    GameObject& ref = *o;
+    return place(std::make_shared<GameObject>(std::move(name)), parent);
+}
+
+GameObject& Engine::place(std::shared_ptr<GameObject> object, GameObject* parent) {
+    GameObject& ref = *object;
     if (parent) {
         ObjectAccess::parent(ref) = parent;
-        parent->children_.push_back(o);
+        parent->children_.push_back(std::move(object));
         ObjectAccess::setScene(ref, parent->scene_);
         if (parent->live_) activate(ref);
     } else {
         ObjectAccess::setScene(ref, active_.get());
-        active_->roots_.push_back(o);
+        active_->roots_.push_back(std::move(object));
         activate(ref);
     }
     return ref;

@@ -263,18 +263,7 @@ GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) 
         const void* s = t->self(const_cast<Component*>(src));
         for (const auto& f : t->fields) f.copy(d, s, map);
     }
-    GameObject& ref = *root;
-    if (parent) {
-        ObjectAccess::parent(ref) = parent;
-        parent->children_.push_back(root);
-        ObjectAccess::setScene(ref, parent->scene_);
-        if (parent->live_) activate(ref);
-    } else {
-        ObjectAccess::setScene(ref, active_.get());
-        active_->roots_.push_back(root);
-        activate(ref);
-    }
-    return ref;
+    return place(std::move(root), parent);
 }
 
 }  // namespace platform
