@@ -6,9 +6,6 @@
 // BUSGAME_CRASH_RUNS sets the number of kills (default 50; the "long" ctest configuration runs
 // 500: ctest -C long -L long).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +15,7 @@
 
 #include "platform/log.h"
 #include "platform/sqlite/store_test_support.h"
+#include "support/kill_child.h"
 
 namespace platform::testing {
 namespace {
@@ -47,13 +45,13 @@ void writeSave(Store& store, int seq) {
     auto store = openSqliteStore(file);
     if (!store) _exit(3);
     for (int seq = store->getInt("Crash_seq") + 1;; ++seq) {
-        if (mode == Writer::AckBeforeCommit && write(ackFd, &seq, sizeof seq) != sizeof seq) _exit(4);
+        if (mode == Writer::AckBeforeCommit && !testsupport::report(ackFd, seq)) _exit(4);
         {
             std::optional<StoreTransaction> transaction;
             if (mode != Writer::NoTransaction) transaction.emplace(*store);
             writeSave(*store, seq);
         }
-        if (mode != Writer::AckBeforeCommit && write(ackFd, &seq, sizeof seq) != sizeof seq) _exit(4);
+        if (mode != Writer::AckBeforeCommit && !testsupport::report(ackFd, seq)) _exit(4);
         if (seq % 50 == 0) store->flush();
     }
 }
@@ -63,40 +61,7 @@ void writeSave(Store& store, int seq) {
 /// from the first acknowledged save instead of the start (on a slow disk the open alone can take
 /// longer than any delay).
 int killWriterAfter(const fs::path& file, Writer mode, std::chrono::microseconds delay, bool fromFirstSave = false) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        runWriter(file, fds[1], mode);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return -1;
-    }
-    int lastAck = 0;
-    auto readAcks = [&](int timeoutMs) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        int seq;
-        ssize_t n = read(fds[0], &seq, sizeof seq);
-        if (n == sizeof seq) lastAck = seq;
-        return n > 0;
-    };
-    if (fromFirstSave) readAcks(5000);
-    const auto killAt = std::chrono::steady_clock::now() + delay;
-    while (std::chrono::steady_clock::now() < killAt) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
-        if (!readAcks(static_cast<int>(left.count())) && left.count() > 0) break;
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (readAcks(0)) {
-    }
-    close(fds[0]);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? lastAck : -1;
+    return testsupport::killChildAfter([&](int ackFd) { runWriter(file, ackFd, mode); }, delay, fromFirstSave);
 }
 
 /// What is wrong with the file after a kill ("" when nothing): the integrity check, the last

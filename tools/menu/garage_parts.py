@@ -1,0 +1,275 @@
+"""The garage of the main menu: the showroom stage in the 3D world and the garage screen's
+controls, made from the bus table (tools/buses/buses.json, through the bus tool's modules) so that
+the bars, the paint swatches and the templates have one source.
+
+Object paths for scenarios:
+    Stage               Marketing (the garage: it runs from the start of the menu scene)
+      Platform          the turning platform (Rotator); the shown bus stands on it
+      Floor             the showroom floor
+    Canvas/Garage/Showroom
+      Names/<bus>       IfCarIs: the shown bus's name
+      Stats             Speed, Acc, Control (speedBars, accBars, controlBars): one child per bus
+                        named as the bus (Caption, Track, Fill; the speed's also Kmh)
+      MaterialPanel/<bus>/colors/Color<i>, .../textures/Texture<i>   SelectColor(i), SelectTexture(i)
+      BackBus, NextBus  browse the catalogue
+      Owned             shows through while the price box is hidden (the shown bus or look is owned)
+      PriceBox          Price (PriceText), GoldIcon, PearlIcon
+      Action            InUse under Buy, Select and SpecialCarText: "In use" shows through when
+                        none of them is up
+      ChangeColor, ChangeTexture   open the panel on the paints or the liveries
+      Balance           GoldText, TGoldText with their marks
+      Videos            GoldVideo (10000 gold), PearlVideo (60 pearls), Gift (InitGift)
+      NoMoney           the not-enough-money notice, Close
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'buses'))
+import scenekit as sk  # noqa: E402
+import make_menu as m  # noqa: E402 (the menu tool's builders; imported lazily by it)
+import make_buses  # noqa: E402
+import ratings  # noqa: E402
+
+STAGE = 'Stage'
+MARKETING = {'target': STAGE, 'component': 'Marketing'}
+PLATFORM_AT = (0, 0, 2.5)        # m, the platform's centre on the floor, in front of the menu camera
+PLATFORM_TOP = 0.3             # m, where the buses' wheels stand
+PLATFORM_TURN = 18             # degrees per second
+CAMERA_TILT = (13, 0, 0)       # degrees: the menu camera looks down onto the platform
+
+
+class GarageError(Exception):
+    pass
+
+
+def garage_table(catalogue):
+    """The bus table's rows in catalogue order, checked against the compiled catalogue."""
+    table, buses = ratings.table()
+    names = [b['name'] for b in buses]
+    if names != list(catalogue['buses']):
+        raise GarageError('%s: the buses must be the catalogue\'s %s in its order, the table has %s'
+                          % (make_buses.TABLE, catalogue['buses'], names))
+    return table, buses
+
+
+def stage(base):
+    """The showroom in the 3D world: the garage component (its controls are under `base`), a floor
+    and the turning platform the shown bus rides."""
+    x, y, z = PLATFORM_AT
+    return sk.obj(STAGE, [marketing(base)], [
+        sk.obj('Floor', sk.shape('Cylinder', (60, 0.1, 60), '#3a4048', 'showroom floor'), position=(x, y - 0.05, z)),
+        sk.obj('Platform', [sk.comp('Rotator', {'rotataionSpeed': PLATFORM_TURN, 'rotationAxis': sk.vec(0, 1, 0)})], [
+            sk.obj('Disc', sk.shape('Cylinder', (14, PLATFORM_TOP, 14), '#8a96a3', 'platform'), position=(0, PLATFORM_TOP / 2, 0)),
+            sk.obj('Ring', sk.shape('Cylinder', (14.5, PLATFORM_TOP * 0.6, 14.5), '#ffb000', 'platform ring'),
+                   position=(0, PLATFORM_TOP * 0.3, 0)),
+        ], position=(x, y, z)),
+    ])
+
+
+def marketing(base):
+    """The garage component with its fields bound to the screen's objects."""
+    return sk.comp('Marketing', {
+        'Platform': STAGE + '/Platform',
+        'SelectButton': base + '/Action/Select',
+        'BuyButton': base + '/Action/Buy',
+        'SpecialCarText': base + '/Action/SpecialCarText',
+        'ChangeColor': base + '/ChangeColor',
+        'ChangeTexture': base + '/ChangeTexture',
+        'GoldIcon': base + '/PriceBox/GoldIcon',
+        'PearlIcon': base + '/PriceBox/PearlIcon',
+        'nomoney': base + '/NoMoney',
+        'speedBars': base + '/Stats/Speed',
+        'accBars': base + '/Stats/Acc',
+        'controlBars': base + '/Stats/Control',
+        'GoldText': base + '/Balance/GoldText',
+        'TGoldText': base + '/Balance/TGoldText',
+        'PriceText': base + '/PriceBox/Price',
+        'MaterialPanel': base + '/MaterialPanel',
+        'offset': sk.vec(0, PLATFORM_TOP, 0),
+    })
+
+
+# ---- the screen ---------------------------------------------------------------------------------
+
+def display_name(bus):
+    """The name a player reads: the catalogue's, in words ("audi_yeni" reads "Audi Yeni")."""
+    return ' '.join(w.capitalize() for w in bus.replace('_', ' ').split())
+
+
+def language_rows(buses):
+    """Rows the language table needs for the garage: the bus names read the same in every language."""
+    return [display_name(b['name']) for b in buses]
+
+
+def bar(name, caption, value, colour, extra=()):
+    """One bus's bar: its caption, a track and its fill, `value` of the way (0..1)."""
+    return sk.obj(name, [m.fill()], [
+        sk.obj('Caption', [m.rect((0.05, 0.5), (0.95, 1)), m.text(caption, 22, '#ffffff', 'MiddleLeft')]),
+        sk.obj('Track', [m.rect((0.05, 0.15), (0.75, 0.45)), m.image('#00000080', raycast=False)]),
+        sk.obj('Fill', [m.rect((0.05, 0.15), (0.75, 0.45)),
+                        sk.comp('Image', {'color': sk.colour(colour), 'fillAmount': sk.num(value), 'raycastTarget': False})]),
+    ] + list(extra))
+
+
+def stats(t, buses):
+    """Three rows of bars (speedBars, accBars, controlBars), each with one child per bus named as
+    the bus and nothing else: UpdateUI hides every child but the shown bus's, and the panel hides
+    the rows whole."""
+    c = t['colours']
+    rated = ratings.bars(buses)
+    rows = []
+    for k, (name, caption, key) in enumerate((('Speed', 'Speed', 'speed'), ('Acc', 'Acceleration', 'acc'),
+                                              ('Control', 'Handling', 'handling'))):
+        kids = []
+        for b in buses:
+            r = rated[b['name']]
+            extra = [sk.obj('Kmh', [m.rect((0.77, 0.05), (0.97, 0.55)), m.text(str(r['topKmh']), 22, c['accent'], 'MiddleLeft')]),
+                     sk.obj('Unit', [m.rect((0.6, 0.5), (0.97, 1)), m.text('km/h', 18, '#c0c8d0', 'MiddleRight')])] \
+                if key == 'speed' else []
+            kids.append(bar(b['name'], caption, r[key], c['accent'], extra))
+        rows.append(sk.obj(name, [m.rect((0, (2 - k) / 3.0), (1, (3 - k) / 3.0), (0, 3), (0, -3)),
+                                  m.image(c['panel'], raycast=False)], kids))
+    return sk.obj('Stats', [stats_place()], rows)
+
+
+def stats_place():
+    """The left column that the bars and the paint panel share."""
+    return m.box(170, -300, 280, 270, (0, 1))
+
+
+SWATCH = 56
+GAP = 10
+COLUMNS = 4
+
+
+def swatch_place(i):
+    row, col = divmod(i, COLUMNS)
+    x = -((COLUMNS - 1) * (SWATCH + GAP)) / 2.0 + col * (SWATCH + GAP)
+    return m.box(x, 45 - row * (SWATCH + GAP), SWATCH, SWATCH)
+
+
+def livery_sketch(texture):
+    """A swatch's picture of a livery, from rectangles: the UI draws plain colours only."""
+    def r(x0, y0, x1, y1, col):
+        return sk.obj('Mark', [m.rect((x0, y0), (x1, y1)), m.image(col, raycast=False)])
+    if texture == 'bus_stripes':
+        return [r(0, 0.30, 1, 0.40, '#1a4dbf'), r(0, 0.45, 1, 0.52, '#f2b31a'), r(0, 0.56, 1, 0.60, '#d92626')]
+    if texture == 'bus_flames':
+        return [r(0.05 + 0.18 * i, 0, 0.17 + 0.18 * i, 0.30 + 0.12 * (i % 2), '#ff9a1a') for i in range(5)] + \
+               [r(0.08 + 0.18 * i, 0, 0.14 + 0.18 * i, 0.16, '#ffd92a') for i in range(5)]
+    if texture == 'bus_city':
+        return [r(0.04 + 0.16 * i, 0, 0.16 + 0.16 * i, (0.25, 0.45, 0.35, 0.5, 0.3, 0.4)[i], '#2e3859') for i in range(6)]
+    return []
+
+
+def material_panel(t, table, buses, base):
+    """One group per bus named as the bus, with "colors" and "textures" holding a swatch per entry
+    of that bus's lists, each calling SelectColor(i) or SelectTexture(i)."""
+    c = t['colours']
+    groups = []
+    for b in buses:
+        colours, textures = make_buses.paint_list(table, b)
+        paints = [sk.obj('Color%d' % i, [swatch_place(i), sk.comp('Image', {'color': mat['color']}),
+                                         sk.comp('Button', {'onClick': [dict(MARKETING, method='SelectColor', arg=i)]})])
+                  for i, mat in enumerate(colours)]
+        liveries = [sk.obj('Texture%d' % i, [swatch_place(i), sk.comp('Image', {'color': mat['color']}),
+                                             sk.comp('Button', {'onClick': [dict(MARKETING, method='SelectTexture', arg=i)]})],
+                           livery_sketch(mat.get('texture')))
+                    for i, mat in enumerate(textures)]
+        groups.append(sk.obj(b['name'], [m.fill()], [
+            sk.obj('colors', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Paint', 24, c['title'])])]
+                   + paints, active=False),
+            sk.obj('textures', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Livery', 24, c['title'])])]
+                   + liveries, active=False),
+        ], active=False))
+    return sk.obj('MaterialPanel', [stats_place(), m.image(c['panel'], raycast=False)], groups,
+                  active=False)
+
+
+def names(buses, base):
+    return sk.obj('Names', [m.box(0, -118, 700, 50, (0.5, 1))], [
+        sk.obj(b['name'], [m.fill(), sk.comp('IfCarIs', {'marketing': STAGE, 'car': b['name']})],
+               [sk.obj('Name', [m.fill(), m.text(display_name(b['name']), 40, '#ffffff')], active=False)])
+        for b in buses])
+
+
+def balance(t):
+    c = t['colours']
+    return sk.obj('Balance', [m.box(-170, -45, 300, 56, (1, 1)), m.image(c['panel'], raycast=False)], [
+        sk.obj('GoldMark', [m.box(22, 0, 22, 22, (0, 0.5)), m.image(c['accent'], raycast=False)]),
+        sk.obj('GoldText', [m.rect((0.13, 0), (0.55, 1)), m.text('00', 26, c['accent'], 'MiddleLeft')]),
+        sk.obj('PearlMark', [m.box(-118, 0, 20, 20, (1, 0.5)), m.image(PEARL, raycast=False)]),
+        sk.obj('TGoldText', [m.rect((0.65, 0), (1, 1)), m.text('0', 26, PEARL, 'MiddleLeft')]),
+    ])
+
+
+PEARL = '#bfe9ff'
+
+
+def price_box(t):
+    """The price with its currency symbols; "Owned" lies under it and shows while it is hidden."""
+    c = t['colours']
+    return [
+        sk.obj('Owned', [m.box(0, 190, 280, 56, (0.5, 0)), m.image('#0d1626c0', raycast=False), m.text('Owned', 30, '#9be79b')]),
+        sk.obj('PriceBox', [m.box(0, 190, 280, 56, (0.5, 0)), m.image('#0d1626')], [
+            sk.obj('GoldIcon', [m.box(34, 0, 26, 26, (0, 0.5)), m.image(c['accent'], raycast=False)]),
+            sk.obj('PearlIcon', [m.box(34, 0, 24, 24, (0, 0.5)), m.image(PEARL, raycast=False)], active=False),
+            sk.obj('Price', [m.rect((0.2, 0), (1, 1)), m.text('', 32, '#ffffff')]),
+        ], active=False),
+    ]
+
+
+def action(t):
+    """Buy, Select and the special notice share one place; "In use" lies under them all."""
+    c = t['colours']
+    slot = m.fill()
+    return sk.obj('Action', [m.box(0, 120, 280, 64, (0.5, 0))], [
+        sk.obj('InUse', [slot, m.image('#0d1626c0', raycast=False), m.text('In use', 28, '#9be79b')]),
+        m.button('Buy', 'Buy', slot, [dict(MARKETING, method='Buy')], c['accent'], 30, extra=()),
+        m.button('Select', 'Select', slot, [dict(MARKETING, method='Select')], c['free'], 30),
+        sk.obj('SpecialCarText', [slot, m.image('#0d1626')], [
+            sk.obj('Text', [m.fill(), m.text('A daily reward, not for sale', 22, '#ffd27f')])], active=False),
+    ])
+
+
+def videos(t):
+    c = t['colours']
+    return sk.obj('Videos', [m.box(-160, -220, 260, 250, (1, 1))], [
+        m.button('GoldVideo', None, m.box(0, 85, 250, 66), [dict(MARKETING, method='AddCoinGameVideo')], c['free'], children=[
+            sk.obj('Caption', [m.rect((0.05, 0.5), (0.95, 1)), m.text('Watch video', 22)]),
+            sk.obj('Amount', [m.rect((0.05, 0), (0.95, 0.5)), m.text('+10,000', 24, c['accent'])])]),
+        m.button('PearlVideo', None, m.box(0, 5, 250, 66), [dict(MARKETING, method='AddGoldGameVideo')], c['free'], children=[
+            sk.obj('Caption', [m.rect((0.05, 0.5), (0.95, 1)), m.text('Watch video', 22)]),
+            sk.obj('Amount', [m.rect((0.05, 0), (0.95, 0.5)), m.text('+60', 24, PEARL)])]),
+        m.button('Gift', 'Open gift', m.box(0, -75, 250, 56), [dict(MARKETING, method='InitGift')], c['button'], 26),
+    ])
+
+
+def no_money(t, base):
+    c = t['colours']
+    return sk.obj('NoMoney', [m.box(0, 0, 520, 190), m.image(c['notice'])], [
+        sk.obj('Text', [m.rect((0, 0.45), (1, 1)), m.text('Not enough money', 32)]),
+        m.button('Close', 'Close', m.rect((0.3, 0.1), (0.7, 0.4)), [m.show(base + '/NoMoney', False)], c['quiet'], 24),
+    ], active=False)
+
+
+def showroom(t, catalogue, base):
+    """The garage screen's content (Canvas/Garage/Showroom); the middle stays clear so the turning
+    bus shows through."""
+    c = t['colours']
+    table, buses = garage_table(catalogue)
+    return sk.obj('Showroom', [m.fill()], [
+        names(buses, base),
+        stats(t, buses),
+        material_panel(t, table, buses, base),
+        m.button('BackBus', '<', m.box(-295, 40, 60, 110), [dict(MARKETING, method='BackBus')], c['quiet'], 48),
+        m.button('NextBus', '>', m.box(295, 40, 60, 110), [dict(MARKETING, method='NextBus')], c['quiet'], 48),
+    ] + price_box(t) + [
+        action(t),
+        m.button('ChangeColor', 'Paint', m.box(-170, 190, 140, 56, (1, 0)), [dict(MARKETING, method='ShowColors')], c['button'], 24),
+        m.button('ChangeTexture', 'Livery', m.box(-170, 120, 140, 56, (1, 0)), [dict(MARKETING, method='ShowTextures')], c['button'], 24),
+        balance(t),
+        videos(t),
+        no_money(t, base),
+    ])
