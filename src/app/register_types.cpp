@@ -15,6 +15,7 @@
 #include "quiz/quiz_types.h"
 #include "menus/menu_types.h"
 #include "localisation/localisation_types.h"
+#include "rewards/rewards_types.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ void registerAllTypes() {
     quiz::registerQuizTypes();
     menus::registerMenuTypes();
     localisation::registerLocalisationTypes();
+    rewards::registerRewardTypes();
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "platform/store.h"
 #include "platform/transform.h"
 #include "publisher/AdManager.h"
+#include "rewards/GiftManager.h"
 
 using platform::GameObject;
 
@@ -324,8 +325,13 @@ void Marketing::InitGift() {
         ads.ShowYuanSheng(true);
         return;
     }
-    // The gift panel is not part of this build yet: the button stays harmless.
-    platform::log(kTag, "InitGift: no gift panel in this build");
+    GiftManager* gift = GiftManager::instance.get();
+    if (!gift) {
+        platform::logWarning(kTag, "InitGift: this scene has no gift panel");
+        return;
+    }
+    gift->InitGiftPanel();
+    Gifttimes = true;
 }
 
 void Marketing::AddCoinAndGold(int Coin, int Gold) {
