@@ -22,6 +22,8 @@ of the numbered levels. In each scene:
     Flow              LevelLoader (the buttons' restart, next level, main menu, pause, continue
                       video) and its loading screen
       <place>         roads and buildings
+    Gift              the gift panel and its GiftManager (rewards_parts.py); the result panels'
+                      video offers (Win/VideoBonus, Lose/VideoContinue) come from there too
 """
 import math
 import os
@@ -33,6 +35,7 @@ import layout  # noqa: E402
 import scenekit as sk  # noqa: E402
 import menu_parts  # noqa: E402
 import hud_parts  # noqa: E402
+import rewards_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(ROOT, 'tools', 'levels', 'levels.json')
@@ -269,7 +272,7 @@ def result(base, lv):
             button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ], '#1e3d59e0'),
+        ] + rewards_parts.win_offer(base), '#1e3d59e0'),
         panel('Lose', 'Level failed', ([gain_row(), hud_parts.gain_label('Gold earned on this map')] if free else []) + [
             lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
             lose_reason('TimesUp', 'timesup', 'Time is up'),
@@ -277,7 +280,7 @@ def result(base, lv):
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ] + menu_parts.pearl_offers(base), '#591e1ee0'),
+        ] + menu_parts.pearl_offers(base) + rewards_parts.lose_offer(base), '#591e1ee0'),
     ], active=False)
 
 
@@ -403,7 +406,8 @@ def scene(t, levels, comment):
                 used.append(p)
     for p in used:
         children.append(place_object(p, t['places'][p], [lv['name'] for lv in levels if p in layout.place_names(lv)]))
-    return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children), flow()]}
+    return {'comment': comment, 'objects': [world(), sk.obj(root, [sk.comp('LevelSelector')], children), flow(),
+                                             rewards_parts.gift_panel()]}
 
 
 def flow():

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "platform/localtime.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
@@ -129,6 +130,12 @@ void checkRead(const Json& s, const std::string& at) {
 }
 
 void checkNothing(const Json&, const std::string&) {}
+
+void checkClock(const Json& s, const std::string& at) {
+    platform::DateTime d;
+    if (!s["clock"].is_string() || !platform::parseIsoDateTime(s["clock"].get<std::string>().c_str(), d))
+        fail(at, "\"clock\" is a local date and time like \"2026-12-23T09:30:00\"");
+}
 
 void checkScreenshot(const Json& s, const std::string& at) {
     const Json& v = s["screenshot"];
@@ -266,6 +273,13 @@ bool runDump(StepContext& ctx, size_t, const Json&) {
     return true;
 }
 
+bool runClock(StepContext& ctx, size_t, const Json& b) {
+    platform::DateTime d;
+    platform::parseIsoDateTime(b["clock"].get<std::string>().c_str(), d);
+    ctx.engine().localClock().setFixed(platform::ticksFromDate(d));
+    return true;
+}
+
 bool runScreenshot(StepContext& ctx, size_t i, const Json& b) {
     const std::string file = b["screenshot"].get<std::string>();
     const std::string error = takeScreenshot(ctx.engine(), file);
@@ -315,6 +329,10 @@ const std::vector<Verb>& verbs() {
          "draw the current frame and write it as a PNG (a path from the working folder); drawn offscreen where there is no "
          "display; a step that cannot draw or write fails",
          checkScreenshot, runScreenshot},
+        {"clock", {}, R"(`{"clock": "2026-12-23T09:30:00"}`)",
+         "set the local date and time the game reads from now on (it runs forward with game frames), as a player changing "
+         "the phone's clock or coming back another day",
+         checkClock, runClock},
     };
     return table;
 }
