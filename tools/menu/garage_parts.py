@@ -8,8 +8,8 @@ Object paths for scenarios:
       Floor             the showroom floor
     Canvas/Garage/Showroom
       Names/<bus>       IfCarIs: the shown bus's name
-      Stats             Speed, Acc, Control (speedBars, accBars, controlBars): one child per bus
-                        named as the bus (Caption, Track, Fill; the speed's also Kmh)
+      Stats             Speed, Acc, Control: Caption, Track/Bars (speedBars, accBars, controlBars):
+                        one child per bus named as the bus, the fill of its bar (the speed's with Kmh)
       MaterialPanel/<bus>/colors/Color<i>, .../textures/Texture<i>   SelectColor(i), SelectTexture(i)
       BackBus, NextBus  browse the catalogue
       Owned             shows through while the price box is hidden (the shown bus or look is owned)
@@ -79,9 +79,9 @@ def marketing(base):
         'GoldIcon': base + '/PriceBox/GoldIcon',
         'PearlIcon': base + '/PriceBox/PearlIcon',
         'nomoney': base + '/NoMoney',
-        'speedBars': base + '/Stats/Speed',
-        'accBars': base + '/Stats/Acc',
-        'controlBars': base + '/Stats/Control',
+        'speedBars': base + '/Stats/Speed/Track/Bars',
+        'accBars': base + '/Stats/Acc/Track/Bars',
+        'controlBars': base + '/Stats/Control/Track/Bars',
         'GoldText': base + '/Balance/GoldText',
         'TGoldText': base + '/Balance/TGoldText',
         'PriceText': base + '/PriceBox/Price',
@@ -102,34 +102,32 @@ def language_rows(buses):
     return [display_name(b['name']) for b in buses]
 
 
-def bar(name, caption, value, colour, extra=()):
-    """One bus's bar: its caption, a track and its fill, `value` of the way (0..1)."""
-    return sk.obj(name, [m.fill()], [
-        sk.obj('Caption', [m.rect((0.05, 0.5), (0.95, 1)), m.text(caption, 22, '#ffffff', 'MiddleLeft')]),
-        sk.obj('Track', [m.rect((0.05, 0.15), (0.75, 0.45)), m.image('#00000080', raycast=False)]),
-        sk.obj('Fill', [m.rect((0.05, 0.15), (0.75, 0.45)),
-                        sk.comp('Image', {'color': sk.colour(colour), 'fillAmount': sk.num(value), 'raycastTarget': False})]),
-    ] + list(extra))
+TRACK = ((0.05, 0.15), (0.75, 0.45))  # where a row's bar lies in the row
 
 
 def stats(t, buses):
-    """Three rows of bars (speedBars, accBars, controlBars), each with one child per bus named as
-    the bus and nothing else: UpdateUI hides every child but the shown bus's, and the panel hides
-    the rows whole."""
+    """Three rows of bars. Each row's frame (caption, track) stays; its Bars group (speedBars,
+    accBars, controlBars) holds one child per bus named as the bus and nothing else, each the fill
+    of that bus's bar, since UpdateUI hides every child but the shown bus's and the paint panel
+    hides the groups (the panel then covers the frames)."""
     c = t['colours']
     rated = ratings.bars(buses)
     rows = []
     for k, (name, caption, key) in enumerate((('Speed', 'Speed', 'speed'), ('Acc', 'Acceleration', 'acc'),
                                               ('Control', 'Handling', 'handling'))):
-        kids = []
+        fills = []
         for b in buses:
             r = rated[b['name']]
-            extra = [sk.obj('Kmh', [m.rect((0.77, 0.05), (0.97, 0.55)), m.text(str(r['topKmh']), 22, c['accent'], 'MiddleLeft')]),
-                     sk.obj('Unit', [m.rect((0.6, 0.5), (0.97, 1)), m.text('km/h', 18, '#c0c8d0', 'MiddleRight')])] \
+            kmh = [sk.obj('Kmh', [m.rect((1.03, 0), (1.3, 1)), m.text(str(r['topKmh']), 22, c['accent'], 'MiddleLeft')])] \
                 if key == 'speed' else []
-            kids.append(bar(b['name'], caption, r[key], c['accent'], extra))
+            fills.append(sk.obj(b['name'], [m.fill(), sk.comp('Image', {'color': sk.colour(c['accent']),
+                                                                        'fillAmount': sk.num(r[key]), 'raycastTarget': False})], kmh))
+        frame = [sk.obj('Caption', [m.rect((0.05, 0.5), (0.95, 1)), m.text(caption, 22, '#ffffff', 'MiddleLeft')]),
+                 sk.obj('Track', [m.rect(*TRACK), m.image('#00000080', raycast=False)], [sk.obj('Bars', [m.fill()], fills)])]
+        if key == 'speed':
+            frame.insert(1, sk.obj('Unit', [m.rect((0.6, 0.5), (0.97, 1)), m.text('km/h', 18, '#c0c8d0', 'MiddleRight')]))
         rows.append(sk.obj(name, [m.rect((0, (2 - k) / 3.0), (1, (3 - k) / 3.0), (0, 3), (0, -3)),
-                                  m.image(c['panel'], raycast=False)], kids))
+                                  m.image(c['panel'], raycast=False)], frame))
     return sk.obj('Stats', [stats_place()], rows)
 
 
@@ -154,12 +152,11 @@ def livery_sketch(texture):
     def r(x0, y0, x1, y1, col):
         return sk.obj('Mark', [m.rect((x0, y0), (x1, y1)), m.image(col, raycast=False)])
     if texture == 'bus_stripes':
-        return [r(0, 0.30, 1, 0.40, '#1a4dbf'), r(0, 0.45, 1, 0.52, '#f2b31a'), r(0, 0.56, 1, 0.60, '#d92626')]
+        return [r(0, 0.30, 1, 0.42, '#1a4dbf'), r(0, 0.50, 1, 0.58, '#f2b31a')]
     if texture == 'bus_flames':
-        return [r(0.05 + 0.18 * i, 0, 0.17 + 0.18 * i, 0.30 + 0.12 * (i % 2), '#ff9a1a') for i in range(5)] + \
-               [r(0.08 + 0.18 * i, 0, 0.14 + 0.18 * i, 0.16, '#ffd92a') for i in range(5)]
+        return [r(0, 0, 1, 0.22, '#ffd92a'), r(0.1, 0.22, 0.9, 0.42, '#ff7a1a')]
     if texture == 'bus_city':
-        return [r(0.04 + 0.16 * i, 0, 0.16 + 0.16 * i, (0.25, 0.45, 0.35, 0.5, 0.3, 0.4)[i], '#2e3859') for i in range(6)]
+        return [r(0.08, 0, 0.42, 0.45, '#2e3859'), r(0.55, 0, 0.9, 0.32, '#2e3859')]
     return []
 
 
@@ -183,7 +180,8 @@ def material_panel(t, table, buses, base):
             sk.obj('textures', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Livery', 24, c['title'])])]
                    + liveries, active=False),
         ], active=False))
-    return sk.obj('MaterialPanel', [stats_place(), m.image(c['panel'], raycast=False)], groups,
+    # Opaque: it lies over the bars' frames while it is open.
+    return sk.obj('MaterialPanel', [stats_place(), m.image('#0d1626', raycast=False)], groups,
                   active=False)
 
 
