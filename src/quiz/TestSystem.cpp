@@ -33,7 +33,19 @@ int paid(int balance, int amount, int rate) {
 
 }  // namespace
 
-void TestSystem::start() { StartTest(); }
+void TestSystem::onEnable() {
+    if (started_) StartTest();
+}
+
+void TestSystem::start() {
+    started_ = true;
+    StartTest();
+}
+
+void TestSystem::onDisable() {
+    cancelInvoke();
+    waiting = false;
+}
 
 void TestSystem::StartTest() {
     _questions.clear();

@@ -38,7 +38,13 @@ public:
     bool waiting = false;    ///< an answer was tapped and its outcome has not run yet
     platform::Handle<platform::Text> QuestionLabel;    ///< progress, "3 / 10"
 
+    /// The first start begins a run; so does every later showing of the quiz (a panel opened
+    /// again), so that a player coming back finds a fresh run.
+    void onEnable() override;
     void start() override;
+    /// A quiz hidden while an answer's outcome is pending drops that outcome: it would otherwise
+    /// land in the next run.
+    void onDisable() override;
 
     /// Begins a new shuffled run. Refuses, with one log line and nothing shown, when
     /// `QuestionCount` is below 1 or above the number of questions.
@@ -79,4 +85,6 @@ public:
 
 private:
     void hideLabel();
+
+    bool started_ = false;  ///< start() has run: later enables begin a new run themselves
 };

@@ -202,6 +202,28 @@ TEST_F(TestSystemTest, AOneQuestionQuizWinsWithoutTheCorrectAnswerPanel) {
     EXPECT_EQ(db.Pearl(), 5);
 }
 
+TEST_F(TestSystemTest, AQuizHiddenMidAnswerDropsTheOutcomeAndShowsAFreshRunWhenShownAgain) {
+    play(3);
+    const std::string q = current();
+    ASSERT_TRUE(tap(q + "/Wrong"));
+    at("Quiz").setActive(false);  // the player leaves during the 3 s
+    EXPECT_FALSE(quiz().waiting);
+    engine.runSeconds(3.5f);
+    EXPECT_FALSE(shown("Panels/False")) << "the dropped outcome never ran";
+
+    at("Quiz").setActive(true);
+    EXPECT_EQ(text("Label"), "1 / 3");
+    const std::string again = current();
+    expectTint(tint(again + "/Right"), kNeutral, "a fresh run");
+    expectTint(tint(again + "/Wrong"), kNeutral, "a fresh run");
+    engine.runSeconds(3.5f);
+    EXPECT_EQ(current(), again) << "nothing left over from the run that was left";
+    EXPECT_FALSE(shown("Panels/False"));
+    ASSERT_TRUE(tap(again + "/Right")) << "taps are taken again";
+    engine.runSeconds(0.35f);
+    EXPECT_TRUE(shown("Panels/True"));
+}
+
 class RefusedCount : public TestSystemTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RefusedCount, ShowsNothingPaysNothingAndLogsOneLineNamingTheObject) {

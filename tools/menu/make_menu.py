@@ -25,6 +25,7 @@ What the scene holds (object paths for scenarios):
       SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
       Daily             DailyRewardSystem; Days/Day1..Day5 (shown when a reward was paid at start)
       MainMenu/Gift     WarningGift, the one-time gold gift
+      Quiz              the theory test (TestSystem on Questions; see quiz_parts.py)
     Gift                GiftManager; GiftPanel/Window/{Box, Bar, Tap, Reward, Close}
     FirstRun/Screen     FirstScreenController; Start (closes it and opens level "1")
     Loading/Screen      the LevelLoader's loading screen with Bar and Percent
@@ -43,6 +44,7 @@ import names as level_names  # noqa: E402
 sys.path.insert(0, HERE)  # the menu's own modules before the level tool's namesakes
 import rewards_parts  # noqa: E402
 import garage_parts  # noqa: E402
+import quiz_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -181,7 +183,7 @@ def main_menu(t):
         button('Play', 'Play', col(0), [call(CANVAS, 'MenuController', 'OpenLevelMenu')], c['accent'], 34),
         button('Garage', 'Garage', col(1), [call(CANVAS, 'MenuController', 'OpenGarajMenu')], c['button']),
         button('Options', 'Options', col(2), [show(CANVAS + '/Options')], c['button']),
-        button('Quiz', 'Theory test', col(3), [], c['button']),
+        button('Quiz', 'Theory test', col(3), [show(CANVAS + '/Quiz')], c['button']),
         button('Quit', 'Quit', col(4), [call(CANVAS, 'MenuController', 'Exit')], c['quiet']),
         button('More', 'More', box(90, -60, 140, 60, (0, 1)),
                [show(CANVAS + '/SidePanel'), call(CANVAS + '/SidePanel', 'PanelController', 'UpdateGoldText')], c['quiet']),
@@ -396,6 +398,7 @@ def main_canvas(t, catalogue, columns):
         options(t, catalogue, columns),
         side_panel(t),
         rewards_parts.daily_panel(),
+        quiz_parts.quiz_panel(t, CANVAS + '/Quiz', garage_parts.STAGE),
     ])
 
 
@@ -474,10 +477,11 @@ def main(argv):
             raise TableError('%s: missing' % TABLE)
         catalogue = read_catalogue(program or find_catalogue_program())
         doc = scene(t, catalogue, language_columns())
-    except (TableError, garage_parts.GarageError, KeyError) as e:
+        outputs = {SCENE: sk.dumps(doc), **quiz_parts.language_file(LANGUAGES)}
+    except (TableError, garage_parts.GarageError, KeyError, quiz_parts.quiz_bank.BankError) as e:
         print('make_menu: %s' % (e if isinstance(e, TableError) else '%s: missing key %s' % (TABLE, e)), file=sys.stderr)
         return 2
-    return sk.emit({SCENE: sk.dumps(doc)}, '--check' in argv)
+    return sk.emit(outputs, '--check' in argv)
 
 
 if __name__ == '__main__':

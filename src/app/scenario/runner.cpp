@@ -38,6 +38,13 @@ bool jsonMatches(const Json& got, const Json& want) {
         double a = got.get<double>(), b = want.get<double>();
         return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
     }
+    // Vectors and colours hold floats: [0, 1, 0, 0.4] matches a tint of alpha 0.4f.
+    if (want.is_array() && got.is_array()) {
+        if (want.size() != got.size()) return false;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (!jsonMatches(got[i], want[i])) return false;
+        return true;
+    }
     return got == want;
 }
 
