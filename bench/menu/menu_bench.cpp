@@ -2,6 +2,8 @@
 // - loading "0-MENU" (read, parse, build, first frame) against the first playable menu the game had
 //   (bench/menu/first_menu.json: six level buttons and Quit);
 // - one headless frame with the level menu up (90 level buttons with their locks);
+// - one headless frame with the theory test asking, and its opening up to the first question,
+//   against a frame of the bare main menu;
 // - the language switch's key search over 500 texts with a table of 300 keys: the one-pass matcher
 //   against trying every key with a substring search (the floor the matcher must beat);
 // - a whole language switch (SetLang) over every text of the menu scene.
@@ -93,6 +95,53 @@ void BM_LevelMenuFrame(benchmark::State& state) {
     for (auto _ : state) engine.frame(1.f / 60.f);
 }
 
+/// The floor of the quiz's frames: the main menu up, nothing else open.
+void BM_MainMenuFrame(benchmark::State& state) {
+    platform::LogCapture quiet;
+    platform::Engine engine;
+    menuUp(engine, state);
+    engine.runSeconds(2.f);
+    if (!engine.findPath("Canvas/MainMenu")->activeInHierarchy()) state.SkipWithError("main menu not shown");
+    for (auto _ : state) engine.frame(1.f / 60.f);
+}
+
+/// "0-MENU" with the theory test open at its first question (its answers started).
+platform::GameObject* quizUp(platform::Engine& engine, benchmark::State& state) {
+    menuUp(engine, state);
+    engine.runSeconds(2.f);
+    platform::GameObject* quiz = engine.findPath("Canvas/Quiz");
+    if (!quiz || !engine.findPath("Canvas/MainMenu/Quiz")->getComponent<platform::Button>()->click()) {
+        state.SkipWithError("no quiz button");
+        return nullptr;
+    }
+    engine.frame(1.f / 60.f);
+    engine.frame(1.f / 60.f);
+    if (!engine.findPath("Canvas/Quiz/Progress")->activeInHierarchy()) state.SkipWithError("no question shown");
+    return quiz;
+}
+
+/// One headless frame while a question is asked.
+void BM_QuizFrame(benchmark::State& state) {
+    platform::LogCapture quiet;
+    platform::Engine engine;
+    if (!quizUp(engine, state)) return;
+    for (auto _ : state) engine.frame(1.f / 60.f);
+}
+
+/// What the tap on the quiz button costs before the first question is up: the panel shown again
+/// (a new shuffled run of all questions, the first one shown, its answers tinted) and that frame.
+void BM_QuizOpenToFirstQuestion(benchmark::State& state) {
+    platform::LogCapture quiet;
+    platform::Engine engine;
+    platform::GameObject* quiz = quizUp(engine, state);
+    if (!quiz) return;
+    for (auto _ : state) {
+        quiz->setActive(false);
+        quiz->setActive(true);
+        engine.frame(1.f / 60.f);
+    }
+}
+
 // ---- key search ----
 
 struct Corpus {
@@ -176,6 +225,9 @@ BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuizFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuizOpenToFirstQuestion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeySearchEveryKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeySearchMatcher)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyMatcherBuild)->Unit(benchmark::kMicrosecond);
