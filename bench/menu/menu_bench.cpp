@@ -1,6 +1,6 @@
 // The main menu's costs, each against its floor in the same run:
 // - loading "0-MENU" (read, parse, build, first frame) against the first playable menu the game had
-//   (bench/menu/first_menu.json: six level buttons and Quit);
+//   (bench/menu/first_menu.json: six level buttons and Quit), and against itself without the quiz panel;
 // - one headless frame with the level menu up (90 level buttons with their locks);
 // - one headless frame with the theory test asking, and its opening up to the first question,
 //   against a frame of the bare main menu;
@@ -9,6 +9,7 @@
 // - a whole language switch (SetLang) over every text of the menu scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,6 +77,27 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
     }
 }
 void BM_LoadMainMenu(benchmark::State& state) { loadToFirstFrame(state, menuFile()); }
+/// The same menu with the theory test's panel (Canvas/Quiz) cut out, and the main menu's button
+/// that shows it left without its action: what the quiz adds to a load.
+void BM_LoadMainMenuWithoutQuiz(benchmark::State& state) {
+    static const std::string text = [] {
+        platform::Json doc = platform::Json::parse(menuFile());
+        auto named = [](platform::Json& list, const std::string& name) {
+            return std::find_if(list.begin(), list.end(), [&](const platform::Json& o) { return o.value("name", "") == name; });
+        };
+        platform::Json& objects = doc["objects"];
+        auto canvas = named(objects, "Canvas");
+        if (canvas == objects.end()) return std::string();
+        platform::Json& kids = (*canvas)["children"];
+        if (auto quiz = named(kids, "Quiz"); quiz != kids.end()) kids.erase(quiz);
+        if (auto menu = named(kids, "MainMenu"); menu != kids.end())
+            if (auto button = named((*menu)["children"], "Quiz"); button != (*menu)["children"].end())
+                for (auto& c : (*button)["components"])
+                    if (c.value("type", "") == "Button") c["fields"]["onClick"] = platform::Json::array();
+        return doc.dump();
+    }();
+    loadToFirstFrame(state, text);
+}
 
 /// "0-MENU" loaded for a returning player and its first frame run, in `engine`.
 void menuUp(platform::Engine& engine, benchmark::State& state) {
@@ -222,6 +244,7 @@ void BM_MenuLanguageSwitch(benchmark::State& state) {
 
 BENCHMARK(BM_LoadFirstMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMainMenuWithoutQuiz)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMenuFrame)->Unit(benchmark::kMicrosecond);
