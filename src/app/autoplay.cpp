@@ -102,6 +102,9 @@ AutoplayReport autoplayLevel(platform::Engine& engine, const std::string& level,
     int frames = 0;
     auto stopReached = [&](float t) {
         report.stopTimes.push_back(t);
+        const StartPointScript* sp = StartPointScript::activeScript.get();
+        const platform::GameObject* bus = sp ? sp->bus.get() : nullptr;
+        report.stopHeadings.push_back(bus ? bus->transform().eulerAngles().y : -1.f);
         say("stop " + std::to_string(report.stopTimes.size()) + " reached at " + seconds(t));
     };
     while (true) {

@@ -32,6 +32,7 @@ struct AutoplayReport {
     std::string scene;
     std::string bus;                ///< the bus the mission spawned
     std::vector<float> stopTimes;   ///< game time of each stop reached, in order, since the level came up
+    std::vector<float> stopHeadings;  ///< degrees, 0..360: which way the bus faced at each of those stops
     float endTime = 0.f;            ///< game time at the end, since the level came up
     int goldPaid = 0;               ///< gold balance after minus before
     std::string levelOpened;        ///< the level the win opened ("" when none)

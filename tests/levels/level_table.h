@@ -2,6 +2,7 @@
 // The level and bus tables, read the way the tests need them.
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,9 @@ struct LevelRow {
     int gain = 0;
     int life = 0;
     float time = 0;
+    /// Stops reached in reverse (index from 0, and the heading in degrees the bus must face there:
+    /// it backs into the stop, so it faces the way the stop does).
+    std::vector<std::pair<int, float>> reversed;
 };
 
 inline std::vector<LevelRow> levelRows() {
@@ -33,6 +37,9 @@ inline std::vector<LevelRow> levelRows() {
         r.gain = l.value("gain", t.at("defaults").at("gain").get<int>());
         r.life = l.value("life", 0);
         r.time = l.value("time", 0.f);
+        for (size_t i = 0; i < l.at("stops").size(); ++i)
+            if (const auto& s = l.at("stops")[i]; s.value("reverse", false))
+                r.reversed.emplace_back(static_cast<int>(i), s.at("heading").get<float>());
         rows.push_back(r);
     }
     return rows;

@@ -1,8 +1,12 @@
 // Every level of the level table is won by the autopilot, driving only through the pedals and the
 // steering, from a fresh save: each stop is reached in order, the win pays the level's gold and
 // opens the next level; a time limit leaves the autopilot a 30 % margin. A free-roam map counts
-// as won after six stops, each paying at once.
+// as won after six stops, each paying at once. A stop reached in reverse is backed into: the bus
+// faces the way the stop does.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/autoplay.h"
 #include "app/register_types.h"
@@ -65,6 +69,11 @@ TEST_P(LevelWon, ByTheAutopilot) {
         }
     }
     EXPECT_EQ(r.collisions, 0) << "the autopilot drives without touching anything";
+    for (auto [stop, heading] : row.reversed) {
+        ASSERT_LT(static_cast<size_t>(stop), r.stopHeadings.size());
+        float off = std::fmod(std::fabs(r.stopHeadings[static_cast<size_t>(stop)] - heading), 360.f);
+        EXPECT_LT(std::min(off, 360.f - off), 30.f) << "stop " << stop + 1 << " is reached backing in, facing its heading";
+    }
     for (size_t i = 1; i < r.stopTimes.size(); ++i) EXPECT_GT(r.stopTimes[i], r.stopTimes[i - 1]);
     EXPECT_FALSE(logs.contains("kaybettin"));
 }

@@ -9,7 +9,9 @@ The curve (also written in the table's comment):
   - every level from 8 on has a time limit, every level from 12 on has lives, never more than
     the level before; no forbidden obstacles before level 18 but for a first taste in the
     harbour (level 4), and from 18 on at least one level in every two has some;
-  - the gold reward never falls from one numbered level to the next.
+  - the gold reward never falls from one numbered level to the next;
+  - no stop reached in reverse before level 30, no stop on a slope before level 34, and from
+    level 60 on at least one level in every three combines both.
 A stop must also be reachable without touching anything solid: no prop, obstacle, building or
 shelter of the level may stand inside a stop's painted area.
 
@@ -28,6 +30,10 @@ TIME_FROM = 8
 LIVES_FROM = 12
 OBSTACLES_FROM = 18
 OBSTACLES_INTRO = {4}         # levels before OBSTACLES_FROM that introduce them
+REVERSE_FROM = 30
+SLOPE_FROM = 34
+COMBINED_FROM = 60            # from here on every three levels hold one that combines both
+COMBINED_EVERY = 3
 SHELTER = (1.2, 4.0)          # m, footprint of a shelter (across, along the stop)
 SHELTER_OFFSET = 1.5          # m, gap between the area's side and the shelter's centre
 
@@ -67,12 +73,19 @@ def _box(b):
 def solids_of(t, lv):
     """Everything solid while `lv` is played: its props and obstacles, the buildings and props of
     its places, and the shelters of its stops (name, corners)."""
+    import features
     import layout
     import make_levels
     out = []
     for kind in ('props', 'obstacles'):
         for i, b in enumerate(lv.get(kind, [])):
             out.append(('%s %d' % (kind[:-1], i + 1), _box(b)))
+    try:
+        walls = features.features(t, lv)[0]
+    except features.FeatureError:
+        walls = []  # the level tool refuses such a table and says why
+    for i, b in enumerate(walls):
+        out.append(('lane wall %d' % (i + 1), _box(b)))
     for p in layout.place_names(lv):
         place = t['places'][p]
         for i, b in enumerate(make_levels.building_rows(place)):
@@ -95,6 +108,7 @@ def problems(t):
     out = []
     numbered = {lv['name']: lv for lv in t['levels'] if 'FunMap' not in lv['name']}
     prev = None
+    combined = {}
     for n in range(1, 71):
         lv = numbered.get(str(n))
         if lv is None:
@@ -129,6 +143,16 @@ def problems(t):
                     out.append('%s: looser angle than level %d' % (where, n - 1))
             if n > LIVES_FROM and lv.get('life', 0) > prev.get('life', 0) > 0:
                 out.append('%s: more lives than level %d' % (where, n - 1))
+        reverse = any(s.get('reverse') for s in lv['stops'])
+        slope = any('slope' in s for s in lv['stops'])
+        if reverse and n < REVERSE_FROM:
+            out.append('%s: a stop reached in reverse before level %d' % (where, REVERSE_FROM))
+        if slope and n < SLOPE_FROM:
+            out.append('%s: a stop on a slope before level %d' % (where, SLOPE_FROM))
+        combined[n] = reverse and slope
+        first = n - COMBINED_EVERY + 1
+        if first >= COMBINED_FROM and not any(combined.get(k) for k in range(first, n + 1)):
+            out.append('%s: none of levels %d-%d combines a stop reached in reverse with one on a slope' % (where, first, n))
         prev = lv
     for lv in t['levels']:
         solids = solids_of(t, lv)

@@ -11,6 +11,9 @@ LOOKS = {
     'grass': ('grass', '#ffffff'),
     'building': ('facade', None),
     'shelter': ('shelter', '#ffffff'),
+    'pavement': ('paving', '#ffffff'),
+    'kerb': ('kerb', '#ffffff'),
+    'stop sign': ('stop_sign', '#ffffff'),
 }
 
 

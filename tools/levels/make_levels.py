@@ -13,8 +13,11 @@ of the numbered levels. In each scene:
       <level>
         StartPoint    StartPointScript, where the bus is spawned
         Stops/StopN   BusStopScript; its Area child (BusStopAreaScript, trigger, painted area,
-                      BusStopMarker, Cube) is turned so that the bus stands along its X axis
+                      BusStopMarker, Cube) is turned so that the bus stands along its X axis;
+                      a stop with a shelter has its kerb, pavement and sign (street_parts.py)
         Obstacles     forbidden (OnCollideLostGame); Props: solid, allowed
+        Lane          the walls of the dead-end lane of a stop reached in reverse (solid, allowed)
+        Hills         the hill under each stop on a slope (a ground mesh with its ramps drawn)
         Camera        Camera, VehicleCamera, AudioListener, LensDirtEffect; child "arrow"
         HUD           lives, time and pearl displays, the horn, the pause button and panel
         Result        the result canvas: Win and Lose panels with their buttons, the lose
@@ -25,14 +28,17 @@ of the numbered levels. In each scene:
     Gift              the gift panel and its GiftManager (rewards_parts.py); the result panels'
                       video offers (Win/VideoBonus, Lose/VideoContinue) come from there too
 """
+import copy
 import math
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import features  # noqa: E402
 import layout  # noqa: E402
 import scenekit as sk  # noqa: E402
+import street_parts  # noqa: E402
 import menu_parts  # noqa: E402
 import hud_parts  # noqa: E402
 import rewards_parts  # noqa: E402
@@ -45,7 +51,7 @@ INDEX = os.path.join(SCENES, 'index.json')
 LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props', 'title'}
 PLACE_KEYS = {'origin', 'title', 'roads', 'rows', 'buildings', 'props'}
 STOP_KEYS = {'at', 'heading', 'via', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
-             'width', 'shelter'}
+             'width', 'shelter', 'reverse', 'slope'}
 BOX_KEYS = {'at', 'size', 'yaw', 'colour', 'kind'}
 GROUND_HALF = 1150         # m, half the side of the ground square
 GROUND_CELLS = 4           # cells along each side of the ground mesh
@@ -76,8 +82,9 @@ def point(where, p):
     return p
 
 
-def read_table():
-    t = sk.load_json(TABLE)
+def read_table(raw=None):
+    """The checked and resolved level table (of `raw`, a table as loaded, when given)."""
+    t = copy.deepcopy(raw) if raw is not None else sk.load_json(TABLE)
     if t is None:
         raise TableError('%s: missing' % TABLE)
     names = set()
@@ -112,7 +119,17 @@ def read_table():
         check_keys('place %s' % name, place, PLACE_KEYS)
         for j, b in enumerate(place.get('props', [])):
             check_box(t, 'place %s props %d' % (name, j + 1), b)
-    return layout.resolved(t)
+    t = layout.resolved(t)
+    for i, lv in enumerate(t['levels']):
+        for j in range(len(lv['stops'])):
+            try:
+                if lv['stops'][j].get('reverse'):
+                    features.lane(t, lv, j)
+                if 'slope' in lv['stops'][j]:
+                    features.hill(t, lv, j)
+            except features.FeatureError as e:
+                fail('level %d (%s) stop %d' % (i, lv['name'], j + 1), str(e))
+    return t
 
 
 def check_box(t, where, b):
@@ -141,7 +158,9 @@ def box(name, b, components_before=(), solid=True, material=None):
     return sk.obj(name, comps, position=(b['at'][0], 0, b['at'][1]), rotation=(0, b.get('yaw', 0), 0))
 
 
-def stop_object(t, index, s):
+def stop_object(t, index, s, hill=None):
+    """A stop; on a slope (`hill` from features.hill) raised to the ramp and tilted with it, so
+    that its area and its trigger lie on the ramp."""
     st = stop_settings(t, s)
     length, width = st['length'], st['width']
     area_fields = {
@@ -179,11 +198,13 @@ def stop_object(t, index, s):
             points.append(sk.obj('Point%d' % (k + 1), position=(lx, 0, lz), rotation=(0, h - sh, 0)))
         children.append(sk.obj('Route', children=points))
     if st['shelter']:
+        children += street_parts.kerbside(length, width)
         children.append(sk.obj('Shelter', [sk.comp('BoxCollider', {'size': sk.vec(1.2, 2.6, 4), 'center': sk.vec(0, 1.3, 0)})]
                                + sk.shape('Box', (1.2, 2.6, 4), '#7fdbff', 'shelter', center=(0, 1.3, 0)),
                                position=(width / 2.0 + 1.5, 0, 0)))
+    y, pitch = (hill['height'], -math.degrees(math.atan(hill['grade']))) if hill else (0, 0)
     return sk.obj('Stop%d' % (index + 1), [sk.comp('BusStopScript')], children,
-                  position=(s['at'][0], 0, s['at'][1]), rotation=(0, s['heading'], 0))
+                  position=(s['at'][0], y, s['at'][1]), rotation=(pitch, s['heading'], 0))
 
 
 def world_to_local(origin, heading, p):
@@ -298,8 +319,46 @@ def camera(base, lv):
     ], position=(cx, 6, cz), rotation=(15, h, 0))
 
 
+def lane_object(walls):
+    """The walls of a reversing lane and its paved floor."""
+    out = [box('Wall%d' % (i + 1), b) for i, b in enumerate(walls)]
+    for k in range(0, len(walls), 3):
+        left, right, end = walls[k:k + 3]
+        cx, cz = (left['at'][0] + right['at'][0]) / 2.0, (left['at'][1] + right['at'][1]) / 2.0
+        out.append(sk.obj('Floor%d' % (k // 3 + 1), sk.shape('Plane', (end['size'][0], 0, left['size'][2]), '#b0aca4', 'pavement'),
+                          position=(cx, 0.025, cz), rotation=(0, left['yaw'], 0)))
+    return sk.obj('Lane', children=out)
+
+
+def hill_object(name, s, hill):
+    """A hill across the road under a stop: a ground mesh (what the wheels stand on; the autopilot's
+    probe takes it for ground, not for an obstacle), each stretch of its profile drawn as a wedge
+    on a box."""
+    w = hill['width'] / 2.0
+    profile = hill['profile']
+    vertices, triangles = [], []
+    for along, y in profile:
+        vertices += [sk.vec(-w, y, along), sk.vec(w, y, along)]
+    for k in range(len(profile) - 1):
+        a = 2 * k
+        triangles += [a, a + 2, a + 1, a + 1, a + 2, a + 3]  # faces up
+    parts = []
+    for k, ((s0, y0), (s1, y1)) in enumerate(zip(profile, profile[1:])):
+        low, high, mid = min(y0, y1), max(y0, y1), (s0 + s1) / 2.0
+        look = lambda kind, size, centre: sk.shape(kind, size, '#3a3a3a', 'asphalt', center=centre)
+        shapes = look('Box', (2 * w, low, s1 - s0), (0, low / 2.0, 0)) if low > 1e-6 else []
+        if high - low > 1e-6:
+            # A wedge rises towards its +Z: turned round where the profile falls.
+            shapes += look('Wedge', (2 * w, high - low, s1 - s0), (0, (low + high) / 2.0, 0))
+        parts.append(sk.obj('Part%d' % (k + 1), shapes, position=(0, 0, mid), rotation=(0, 0 if y1 >= y0 else 180, 0)))
+    return sk.obj(name, [sk.comp('MeshCollider', {'vertices': vertices, 'triangles': triangles})], parts,
+                  position=(s['at'][0], 0, s['at'][1]), rotation=(0, s['heading'], 0))
+
+
 def level_content(t, lv, base):
-    stops = [stop_object(t, i, s) for i, s in enumerate(lv['stops'])]
+    walls, hills = features.features(t, lv)
+    on_hill = dict(hills)
+    stops = [stop_object(t, i, s, on_hill.get(i)) for i, s in enumerate(lv['stops'])]
     stop_paths = ['%s/Stops/Stop%d' % (base, i + 1) for i in range(len(stops))]
     controller = {
         'SpawnBus': True,
@@ -333,6 +392,10 @@ def level_content(t, lv, base):
                                                       for i, b in enumerate(lv['obstacles'])]))
     if lv.get('props'):
         children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(lv['props'])]))
+    if walls:
+        children.append(lane_object(walls))
+    if hills:
+        children.append(sk.obj('Hills', children=[hill_object('Hill%d' % (j + 1), lv['stops'][j], h) for j, h in hills]))
     children += [camera(base, lv), hud_parts.camera_rig(base, lv), hud(base, lv), result(base, lv)]
     return sk.obj(lv['name'], children=children, active=False)
 

@@ -46,6 +46,21 @@ def more_lives(t):
     level(t, '65')['life'] = 5
 
 
+def early_reverse(t):
+    lv = level(t, '20')
+    lv['stops'][-1]['reverse'] = True
+
+
+def early_slope(t):
+    level(t, '25')['stops'][1]['slope'] = 6
+
+
+def nothing_combined(t):
+    for n in range(60, 71):
+        for s in level(t, str(n))['stops']:
+            s.pop('slope', None)
+
+
 CASES = [
     (drop_time, 'level 30: no time limit'),
     (too_many_stops, 'level 10: 5 stops'),
@@ -54,6 +69,9 @@ CASES = [
     (car_in_bay, 'level 20 stop 2: prop'),
     (less_gold, 'level 50: pays less gold than level 49'),
     (more_lives, 'level 65: more lives than level 64'),
+    (early_reverse, 'level 20: a stop reached in reverse before level 30'),
+    (early_slope, 'level 25: a stop on a slope before level 34'),
+    (nothing_combined, 'level 62: none of levels 60-62 combines'),
 ]
 
 

@@ -35,6 +35,49 @@ VehicleRec::~VehicleRec() {
     if (chassis_.getActivationState() == DISABLE_DEACTIVATION) chassis_.forceActivationState(ACTIVE_TAG);
 }
 
+void VehicleRec::beforeStep(float dt) {
+    // Bullet's tyre impulses only cancel the velocity the body has now, each tyre its share. Two
+    // things are added on a slope (nothing changes on level ground):
+    // - the part of gravity along the ground under the wheels is lent to the body while the
+    //   impulses are worked out, so that the tyres answer it within their grip, and taken back
+    //   before the step adds it for real;
+    // - with no wheel driven, braked wheels lock: what is left of the motion along the ground after
+    //   Bullet's impulses is taken away too, as long as the brakes' impulse not yet used covers it.
+    //   (Bullet's share per tyre lets a bus held on its rear wheels roll down at g·sin(slope)·dt,
+    //   and its damped side grip lets a bus standing across the slope slide down sideways.)
+    // The ground is the one the wheels touched in the last step.
+    btVector3 normal(0, 0, 0);
+    btScalar grip = 0;
+    bool driven = false;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        normal += w.m_raycastInfo.m_contactNormalWS;
+        grip += w.m_brake;
+        driven |= w.m_engineForce != 0;
+    }
+    btVector3 along(0, 0, 0);
+    if (normal.length2() > 1e-12f) {
+        normal.normalize();
+        btVector3 g = chassis_.getGravity();
+        along = (g - normal * g.dot(normal)) * dt;
+    }
+    if (along.length2() < 1e-12f) {
+        vehicle_->updateVehicle(dt);
+        return;
+    }
+    auto onGround = [&normal](const btVector3& v) { return v - normal * v.dot(normal); };
+    btVector3 lent = chassis_.getLinearVelocity() + along;
+    chassis_.setLinearVelocity(lent);
+    vehicle_->updateVehicle(dt);
+    btVector3 v = chassis_.getLinearVelocity();
+    btVector3 slide = onGround(v);
+    btScalar mass = chassis_.getInvMass() > 0 ? 1 / chassis_.getInvMass() : 0;
+    btScalar left = grip - mass * (slide - onGround(lent)).length();
+    if (!driven && mass * slide.length() <= left) v -= slide;
+    chassis_.setLinearVelocity(v - along);
+}
+
 int VehicleRec::wheelCount() const { return vehicle_->getNumWheels(); }
 
 void VehicleRec::setEngineForce(int wheel, float newtons) {

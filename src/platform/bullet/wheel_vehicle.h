@@ -22,7 +22,10 @@ public:
     /// Casts the wheel rays and applies suspension, tyre and brake impulses for the coming step.
     /// Called before the world integrates (not as a Bullet action after it), so that the body's
     /// velocity after a step is the velocity it moved with: a bus at rest reads 0, not g·dt upwards.
-    void beforeStep(float dt) { vehicle_->updateVehicle(dt); }
+    /// The tyres also meet the pull of gravity along the ground that the step is about to add (as
+    /// the springs meet its pull into the ground): a braked bus holds on a slope and reads 0 there,
+    /// instead of creeping down it at g·sin(slope)·dt.
+    void beforeStep(float dt);
 
     int wheelCount() const override;
     void setEngineForce(int wheel, float newtons) override;

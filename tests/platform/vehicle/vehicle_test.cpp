@@ -123,6 +123,45 @@ TEST_F(Driving, EveryCollisionOfTheBodyReachesTheListenerOnceAndFirst) {
 }
 
 /// Brakes whatever stays in its volume through the velocity, like the stop areas.
+// On a slope the handbrake holds the bus still (its velocity reads rest, as a stop area needs),
+// facing uphill, downhill or across; with nothing held it rolls down.
+struct SlopeCase {
+    const char* name;
+    float yawDeg;
+    VehicleControls held;
+    bool holds;
+};
+
+class OnASlope : public BusScene, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(OnASlope, TheHandbrakeHoldsTheBusStill) {
+    const float grade = 0.08f;  // the steepest stop of the levels
+    GameObject& g = engine.createObject("Slope");
+    g.transform().setPositionAndRotation({0, -0.5f, 0}, Quat::euler(-std::atan(grade) * kRad2Deg, 0, 0));  // rises towards +Z
+    auto* box = g.addComponent<BoxCollider>();
+    box->size = {400, 1, 400};
+    box->refresh();
+    VehicleController& v = bus({0, 0.2f, 0}, GetParam().yawDeg, false);
+    drive({0, 0, 0, 1}, 3.f);  // settle on the springs
+    Vec3 start = v.transform().position();
+    drive(GetParam().held, 10.f);
+    float moved = distance(v.transform().position(), start);
+    if (GetParam().holds) {
+        EXPECT_LT(moved, 0.01f) << "held for 10 s";
+        EXPECT_LT(v.body()->velocity().length(), 0.001f);
+    } else {
+        EXPECT_GT(moved, 1.f) << "rolls down";
+        EXPECT_LT(v.transform().position().z, start.z);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handbrake, OnASlope,
+                         ::testing::Values(SlopeCase{"FacingUphill", 0, {0, 0, 0, 1}, true},
+                                           SlopeCase{"FacingDownhill", 180, {0, 0, 0, 1}, true},
+                                           SlopeCase{"AcrossTheSlope", 90, {0, 0, 0, 1}, true},
+                                           SlopeCase{"NothingHeld", 0, {}, false}),
+                         [](const ::testing::TestParamInfo<SlopeCase>& i) { return std::string(i.param.name); });
+
 struct Friction : Component {
     float factor = 1.05f;
     void onTriggerStay(Collider& other) override {
