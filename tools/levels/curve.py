@@ -23,6 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import footprint  # noqa: E402
 
 STOP_BANDS = [(1, 12, 2, 3), (13, 25, 3, 4), (26, 45, 4, 5), (46, 70, 5, 6)]
 TIGHTEN_FROM = 6
@@ -44,32 +45,6 @@ def _stop(t, s):
     return d
 
 
-def _corners(cx, cz, half_w, half_l, heading):
-    """Corners of a rectangle `half_w` wide to each side and `half_l` long ahead and behind."""
-    r = math.radians(heading)
-    fx, fz = math.sin(r), math.cos(r)
-    rx, rz = fz, -fx
-    return [(cx + rx * a + fx * b, cz + rz * a + fz * b) for a, b in
-            ((-half_w, -half_l), (half_w, -half_l), (half_w, half_l), (-half_w, half_l))]
-
-
-def _overlap(p, q):
-    """Separating-axis test of two convex polygons given as corner lists."""
-    for poly in (p, q):
-        for i in range(len(poly)):
-            (x0, z0), (x1, z1) = poly[i], poly[(i + 1) % len(poly)]
-            ax, az = z0 - z1, x1 - x0
-            pa = [ax * x + az * z for x, z in p]
-            qa = [ax * x + az * z for x, z in q]
-            if max(pa) <= min(qa) or max(qa) <= min(pa):
-                return False
-    return True
-
-
-def _box(b):
-    return _corners(b['at'][0], b['at'][1], b['size'][0] / 2.0, b['size'][2] / 2.0, b.get('yaw', 0))
-
-
 def solids_of(t, lv):
     """Everything solid while `lv` is played: its props and obstacles, the buildings and props of
     its places, and the shelters of its stops (name, corners)."""
@@ -79,19 +54,19 @@ def solids_of(t, lv):
     out = []
     for kind in ('props', 'obstacles'):
         for i, b in enumerate(lv.get(kind, [])):
-            out.append(('%s %d' % (kind[:-1], i + 1), _box(b)))
+            out.append(('%s %d' % (kind[:-1], i + 1), footprint.box(b)))
     try:
         walls = features.features(t, lv)[0]
     except features.FeatureError:
         walls = []  # the level tool refuses such a table and says why
     for i, b in enumerate(walls):
-        out.append(('lane wall %d' % (i + 1), _box(b)))
+        out.append(('lane wall %d' % (i + 1), footprint.box(b)))
     for p in layout.place_names(lv):
         place = t['places'][p]
         for i, b in enumerate(make_levels.building_rows(place)):
-            out.append(('building %d of %s' % (i + 1, p), _box(b)))
+            out.append(('building %d of %s' % (i + 1, p), footprint.box(b)))
         for i, b in enumerate(place.get('props', [])):
-            out.append(('prop %d of %s' % (i + 1, p), _box(b)))
+            out.append(('prop %d of %s' % (i + 1, p), footprint.box(b)))
     for j, s in enumerate(lv['stops']):
         st = _stop(t, s)
         if st['shelter']:
@@ -99,7 +74,7 @@ def solids_of(t, lv):
             r = math.radians(s['heading'])
             off = st['width'] / 2.0 + SHELTER_OFFSET
             cx, cz = s['at'][0] + math.cos(r) * off, s['at'][1] - math.sin(r) * off
-            out.append(('shelter of stop %d' % (j + 1), _corners(cx, cz, SHELTER[0] / 2.0, SHELTER[1] / 2.0, s['heading'])))
+            out.append(('shelter of stop %d' % (j + 1), footprint.corners(cx, cz, SHELTER[0] / 2.0, SHELTER[1] / 2.0, s['heading'])))
     return out
 
 
@@ -158,9 +133,9 @@ def problems(t):
         solids = solids_of(t, lv)
         for j, s in enumerate(lv['stops']):
             st = _stop(t, s)
-            area = _corners(s['at'][0], s['at'][1], st['width'] / 2.0, st['length'] / 2.0, s['heading'])
+            area = footprint.corners(s['at'][0], s['at'][1], st['width'] / 2.0, st['length'] / 2.0, s['heading'])
             for name, corners in solids:
-                if _overlap(area, corners):
+                if footprint.overlap(area, corners):
                     out.append('level %s stop %d: %s stands in the stop area' % (lv['name'], j + 1, name))
     return out
 

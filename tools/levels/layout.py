@@ -38,6 +38,7 @@ def resolved(t):
             row['from'], row['to'] = _shift(row['from'], o), _shift(row['to'], o)
         for key in ('buildings', 'props'):
             place[key] = [dict(box_of(kinds, b), at=_shift(b['at'], o)) for b in place.get(key, [])]
+        place['roundabouts'] = [_shift(p, o) for p in place.get('roundabouts', [])]
     for lv in t['levels']:
         o = origin_of(t, place_names(lv)[0])
         lv['start'] = dict(lv['start'], at=_shift(lv['start']['at'], o))

@@ -36,6 +36,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import features  # noqa: E402
+import footprint  # noqa: E402
 import layout  # noqa: E402
 import scenekit as sk  # noqa: E402
 import street_parts  # noqa: E402
@@ -49,7 +50,7 @@ SCENES = os.path.join(ROOT, 'assets', 'scenes')
 INDEX = os.path.join(SCENES, 'index.json')
 
 LEVEL_KEYS = {'name', 'place', 'gain', 'time', 'life', 'free', 'timeGain', 'start', 'stops', 'obstacles', 'props', 'title'}
-PLACE_KEYS = {'origin', 'title', 'roads', 'rows', 'buildings', 'props'}
+PLACE_KEYS = {'origin', 'title', 'roads', 'rows', 'buildings', 'props', 'roundabouts'}
 STOP_KEYS = {'at', 'heading', 'via', 'tolerance', 'angle', 'maxSpeed', 'areaFriction', 'tolaranceAreaFriction', 'length',
              'width', 'shelter', 'reverse', 'slope'}
 BOX_KEYS = {'at', 'size', 'yaw', 'colour', 'kind'}
@@ -119,6 +120,8 @@ def read_table(raw=None):
         check_keys('place %s' % name, place, PLACE_KEYS)
         for j, b in enumerate(place.get('props', [])):
             check_box(t, 'place %s props %d' % (name, j + 1), b)
+        for j, p in enumerate(place.get('roundabouts', [])):
+            point('place %s roundabouts %d' % (name, j + 1), p)
     t = layout.resolved(t)
     for i, lv in enumerate(t['levels']):
         for j in range(len(lv['stops'])):
@@ -418,6 +421,20 @@ def road_pieces(road):
     return out
 
 
+def on_road(place, b):
+    """Whether building `b` of a row would stand on one of the place's roads (a row is cut where a
+    road crosses it: the junction stays open)."""
+    foot = footprint.box(b)
+    for r in place.get('roads', []):
+        for (x0, z0), (x1, z1) in zip(r['points'], r['points'][1:]):
+            heading = math.degrees(math.atan2(x1 - x0, z1 - z0))
+            length = math.hypot(x1 - x0, z1 - z0)
+            piece = footprint.corners((x0 + x1) / 2.0, (z0 + z1) / 2.0, r['width'] / 2.0, length / 2.0, heading)
+            if footprint.overlap(foot, piece):
+                return True
+    return False
+
+
 def building_rows(place):
     out = list(place.get('buildings', []))
     for row in place.get('rows', []):
@@ -426,7 +443,9 @@ def building_rows(place):
         n = int(length // row['every']) + 1
         for i in range(n):
             f = (i * row['every']) / length if length else 0
-            out.append({'at': [x0 + (x1 - x0) * f, z0 + (z1 - z0) * f], 'size': row['size'], 'colour': row['colour']})
+            b = {'at': [x0 + (x1 - x0) * f, z0 + (z1 - z0) * f], 'size': row['size'], 'colour': row['colour']}
+            if not on_road(place, b):
+                out.append(b)
     return out
 
 
@@ -438,6 +457,9 @@ def place_object(name, place, levels):
     children = [sk.obj('Roads', children=roads), sk.obj('Buildings', children=buildings)]
     if place.get('props'):
         children.append(sk.obj('Props', children=[box('Prop%d' % (i + 1), b) for i, b in enumerate(place['props'])]))
+    if place.get('roundabouts'):
+        children.append(sk.obj('Roundabouts', children=[street_parts.roundabout('Roundabout%d' % (i + 1), p)
+                                                        for i, p in enumerate(place['roundabouts'])]))
     return sk.obj(','.join(levels), children=children, tag='mekan', active=False)
 
 

@@ -1,7 +1,12 @@
-"""Street furniture that the level tool puts round its stops, for make_levels.py:
+"""Street furniture that the level tool puts round its stops and at its junctions, for
+make_levels.py:
 
     kerbside(length, width)   children of a stop on the kerb side of its bay: a raised pavement
                               with its kerb, and the stop sign on a pole at the bay's front end
+    roundabout(name, at)      a mini roundabout at a junction ("roundabouts" of a place): a disc
+                              of asphalt over the crossing's lane lines, its white ring, and the
+                              low domed island in the middle, which a bus too long to go round it
+                              drives over (drawn only, like the kerbs)
 
 In a stop's frame +X is the kerb side (where the shelter stands) and +Z the way the bus faces.
 The pavement, kerb and sign are drawn only: a wheel that runs onto them neither bumps the bus
@@ -34,3 +39,17 @@ def kerbside(length, width):
                    rotation=(0, 180, 0)),
         ], position=(pole_x, KERB_HEIGHT, pole_z)),
     ]
+
+
+ROUNDABOUT = 7.0     # m, radius of a mini roundabout's disc of asphalt
+ISLAND = 1.6         # m, radius of its domed island
+RING = 0.3           # m of white ring round the island
+
+
+def roundabout(name, at):
+    return sk.obj(name, children=[
+        sk.obj('Disc', sk.shape('Cylinder', (2 * ROUNDABOUT, 0.01, 2 * ROUNDABOUT), '#3a3a3a', 'asphalt', center=(0, 0.035, 0))),
+        sk.obj('Ring', sk.shape('Cylinder', (2 * (ISLAND + RING), 0.01, 2 * (ISLAND + RING)), '#f0f0f0', 'paint line',
+                                center=(0, 0.045, 0))),
+        sk.obj('Island', sk.shape('Sphere', (2 * ISLAND, 0.25, 2 * ISLAND), '#d8d2c8', 'pavement', center=(0, 0.05, 0))),
+    ], position=(at[0], 0, at[1]))
