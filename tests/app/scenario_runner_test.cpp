@@ -36,7 +36,7 @@ std::vector<nlohmann::json> lines(const std::string& out) {
 
 TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* message;
     } cases[] = {
         {"{", "not valid JSON"},
@@ -52,10 +52,25 @@ TEST(ScenarioRunner, MalformedFilesExitTwoNamingTheStep) {
         {R"({"steps": [{"frames": 1, "seconds": 1}]})", "step 0: two verbs in one step (\"frames\" and \"seconds\")"},
         {R"({"steps": [{"hold": "UP", "seconds": 1, "frames": 2}]})", "step 0: two verbs in one step (\"frames\" and \"hold\")"},
         {R"({"steps": [{"tap": "A", "timeout": 1}]})", "step 0 (\"tap\"): unknown key \"timeout\""},
+        // Numbers the game cannot hold, nesting that would exhaust the stack, files beyond the cap.
+        {R"({"steps": [{"seconds": 1e400}]})", "not valid JSON (byte 28: number overflow parsing '1e400')"},
+        {R"({"steps": [{"seconds": 1e300}]})", "step 0 (\"seconds\"): \"seconds\" must be at most 1000000 seconds"},
+        {R"({"steps": [{"until": {"scene": "A"}, "timeout": 1e300}]})", "step 0 (\"until\"): \"timeout\" must be at most"},
+        {R"({"steps": [{"drive": {"throttle": 1e300, "seconds": 1}}]})", "step 0 (\"drive\"): \"throttle\" is beyond the range of a float"},
+        {R"({"steps": [{"frames": 18446744073709551615}]})", "step 0 (\"frames\"): \"frames\" must be at most 60000000"},
+        {R"({"steps": [{"scene": 4294967296}]})", "step 0 (\"scene\"): a scene position is an integer from 0 to 2147483647"},
+        {R"({"steps": [{"scene": -1}]})", "step 0 (\"scene\"): a scene position is an integer from 0 to 2147483647"},
+        {R"({"steps": [{"call": "A", "component": "B", "method": "C", "args": [3000000000]}]})", "an integer argument must fit in 32 bits"},
+        {R"({"store": {"Speed": 1e39}, "steps": []})", "\"store\": key \"Speed\": number out of the range of a float"},
+        {R"({"store": {"Gold": 18446744073709551615}, "steps": []})", "\"store\": key \"Gold\": integer out of the 32-bit range"},
+        {R"({"steps": [{"expect": {"volume": 1e300}}]})", "condition \"volume\": the number is beyond the range of a float"},
+        {R"({"steps": [{"expect": {"store": )" + std::string(300000, '[') + std::string(300000, ']') + "}}]}",
+         "not valid JSON (nests deeper than 200 levels)"},
+        {R"({"steps": [], "comment": ")" + std::string(1 << 20, 'x') + "\"}", "is larger than 1 MiB"},
     };
     for (const auto& c : cases) {
         Played r = runScenario(c.json);
-        EXPECT_EQ(r.rc, 2) << c.json;
+        EXPECT_EQ(r.rc, 2) << c.json.substr(0, 100);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing runs for a malformed file";
     }

@@ -55,6 +55,7 @@ void checkCondition(const Json& c, const std::string& where) {
                 if (!m.is_string()) fail(at, "host method names are texts");
         } else if (k == "time_scale" || k == "volume") {
             if (!v.is_number()) fail(at, "expected a number");
+            if (!fitsFloat(v)) fail(at, "the number is beyond the range of a float");
         } else {
             fail(where, "unknown condition \"" + k + "\"");
         }
@@ -89,6 +90,8 @@ Scenario parseScenario(const Json& doc) {
             allowOnly(v, {"video_seconds", "fail"}, "\"host\"");
             if (v.contains("video_seconds")) {
                 if (!v["video_seconds"].is_number()) fail("\"host\"", "\"video_seconds\" must be a number");
+                if (v["video_seconds"].get<double>() > kMaxStepSeconds)
+                    fail("\"host\"", "\"video_seconds\" must be at most 1000000 seconds");
                 s.videoSeconds = v["video_seconds"].get<double>();
             }
             if (v.contains("fail")) {

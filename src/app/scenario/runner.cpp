@@ -1,9 +1,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 #include "app/game.h"
@@ -16,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/host/desktop_host.h"
 #include "platform/input.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "publisher/AdManager.h"
@@ -227,19 +227,17 @@ int runScenarioFile(const std::string& path, const Options& options, std::ostrea
     using namespace scenario;
     Scenario s;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw ScenarioError("cannot be read");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        Json doc;
-        try {
-            doc = Json::parse(ss.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            throw ScenarioError(std::string("not valid JSON: ") + e.what());
-        }
-        s = parseScenario(doc);
+        // Capped, depth-limited and range-checked: a hostile file is refused before anything walks it.
+        std::string error;
+        std::optional<Json> doc = platform::readJsonFile(path, platform::file_cap::kScenario, error);
+        if (!doc) throw ScenarioError(error);
+        s = parseScenario(*doc);
     } catch (const ScenarioError& e) {
         err << "scenario \"" << path << "\": " << e.what() << "\n";
+        return 2;
+    } catch (const nlohmann::json::exception& e) {
+        // A shape the checks above missed: still the file's fault, never a crash.
+        err << "scenario \"" << path << "\": " << platform::textExcerpt(e.what(), 160) << "\n";
         return 2;
     }
 

@@ -60,19 +60,23 @@ void collectActive(platform::GameObject& o, Json& out) {
 // ---- checks ----
 
 void checkScene(const Json& s, const std::string& at) {
-    if (!s["scene"].is_string() && !s["scene"].is_number_integer()) fail(at, "\"scene\" is a scene name or a position");
+    const Json& v = s["scene"];
+    if (!v.is_string() && !v.is_number_integer()) fail(at, "\"scene\" is a scene name or a position");
+    if (v.is_number_integer() && (!fitsInt(v) || v.get<int>() < 0)) fail(at, "a scene position is an integer from 0 to 2147483647");
 }
 
 void checkFrames(const Json& s, const std::string& at) {
     const Json& v = s["frames"];
-    if (!v.is_number_integer() || v.get<long long>() < 0) fail(at, "\"frames\" must be a non-negative integer");
+    if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<long long>() < 0))
+        fail(at, "\"frames\" must be a non-negative integer");
+    if (v.get<double>() > kMaxStepSeconds * 60) fail(at, "\"frames\" must be at most 60000000");
 }
 
-void checkSeconds(const Json& s, const std::string& at) { needNumber(s, "seconds", at); }
+void checkSeconds(const Json& s, const std::string& at) { needSeconds(s, "seconds", at); }
 
 void checkUntil(const Json& s, const std::string& at) {
     checkCondition(s["until"], at);
-    if (s.contains("timeout")) needNumber(s, "timeout", at);
+    if (s.contains("timeout")) needSeconds(s, "timeout", at);
 }
 
 void checkCall(const Json& s, const std::string& at) {
@@ -80,6 +84,11 @@ void checkCall(const Json& s, const std::string& at) {
     needString(s, "component", at);
     needString(s, "method", at);
     if (s.contains("args") && (!s["args"].is_array() || s["args"].size() > 1)) fail(at, "\"args\" is a list of at most one argument");
+    if (s.contains("args") && !s["args"].empty()) {
+        const Json& a = s["args"][0];
+        if (a.is_number_integer() && !fitsInt(a)) fail(at, "an integer argument must fit in 32 bits");
+        if (a.is_number_float() && !fitsFloat(a)) fail(at, "a number argument is beyond the range of a float");
+    }
 }
 
 void checkSet(const Json& s, const std::string& at) {
@@ -95,16 +104,18 @@ void checkKey(const Json& s, const std::string& at) { needString(s, "key", at); 
 
 void checkHold(const Json& s, const std::string& at) {
     needString(s, "hold", at);
-    needNumber(s, "seconds", at);
+    needSeconds(s, "seconds", at);
 }
 
 void checkDrive(const Json& s, const std::string& at) {
     const Json& v = s["drive"];
     if (!v.is_object()) fail(at, "\"drive\" is an object of controls");
     allowOnly(v, {"throttle", "brake", "steer", "handbrake", "seconds"}, at);
-    for (auto it = v.begin(); it != v.end(); ++it)
+    for (auto it = v.begin(); it != v.end(); ++it) {
         if (!it.value().is_number()) fail(at, "\"" + it.key() + "\" must be a number");
-    needNumber(v, "seconds", at);
+        if (!fitsFloat(it.value())) fail(at, "\"" + it.key() + "\" is beyond the range of a float");
+    }
+    needSeconds(v, "seconds", at);
 }
 
 void checkAutopilot(const Json& s, const std::string& at) {

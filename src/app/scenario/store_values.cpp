@@ -37,8 +37,8 @@ void checkStoreValues(const Json& j, const std::string& where) {
         const Json& v = it.value();
         if (!v.is_number() && !v.is_string())
             fail(where, "key \"" + it.key() + "\": a store value is an integer, a number or a string");
-        if (v.is_number_integer() && (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX))
-            fail(where, "key \"" + it.key() + "\": integer out of the 32-bit range");
+        if (v.is_number_integer() && !fitsInt(v)) fail(where, "key \"" + it.key() + "\": integer out of the 32-bit range");
+        if (v.is_number_float() && !fitsFloat(v)) fail(where, "key \"" + it.key() + "\": number out of the range of a float");
     }
 }
 
