@@ -96,7 +96,47 @@ void PhysicsWorld::Impl::queueRemovalExits(ColliderRec& r) {
     }
 }
 
+namespace {
+
+/// The Bullet object a solid collider's points are kept in: its body's, or its own when static.
+const btCollisionObject* objectOf(const ColliderRec& r) {
+    if (r.owner) return r.owner->body.get();
+    return r.object.get();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::releaseSeparatedContacts() {
+    for (auto it = contactAnchors.begin(); it != contactAnchors.end();) {
+        const Key k = it->first;
+        const ContactAnchor& anchor = it->second;
+        if (contactPairs.touchedLastStep(k)) {
+            ++it;
+            continue;
+        }
+        bool apart = !contactPairs.lingers(k);  // the grace ran out, or a collider left
+        if (!apart) {
+            auto a = byId.find(anchor.idA);
+            auto b = byId.find(anchor.idB);
+            const btCollisionObject* oa = a != byId.end() ? objectOf(*a->second) : nullptr;
+            const btCollisionObject* ob = b != byId.end() ? objectOf(*b->second) : nullptr;
+            if (!oa || !ob) {
+                apart = true;
+            } else {
+                const btVector3 pa = oa->getWorldTransform() * anchor.localA;
+                const btVector3 pb = ob->getWorldTransform() * anchor.localB;
+                const btVector3 n = ob->getWorldTransform().getBasis() * anchor.normalB;
+                apart = (pa - pb).dot(n) > kContactApartMetres;
+            }
+            if (apart) contactPairs.release(k);
+        }
+        if (apart) it = contactAnchors.erase(it);
+        else ++it;
+    }
+}
+
 void PhysicsWorld::Impl::scanAndDispatch() {
+    releaseSeparatedContacts();
     std::vector<ContactEvent> began;
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -126,6 +166,18 @@ void PhysicsWorld::Impl::scanAndDispatch() {
         // small separation, so a resting or pushing contact does not flicker from step to step.
         Key k = PairTracker::unordered(a->id, b->id);
         contactPairs.mark(k);
+        {
+            int deepest = 0;
+            for (int j = 1; j < points; ++j)
+                if (m->getContactPoint(j).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
+            const btManifoldPoint& p = m->getContactPoint(deepest);
+            ContactAnchor& anchor = contactAnchors[k];
+            anchor.idA = a->id;
+            anchor.idB = b->id;
+            anchor.localA = p.m_localPointA;
+            anchor.localB = p.m_localPointB;
+            anchor.normalB = m->getBody1()->getWorldTransform().getBasis().transpose() * p.m_normalWorldOnB;
+        }
         if (contactPairs.touchedBefore(k)) continue;
         if (std::any_of(began.begin(), began.end(), [k](const ContactEvent& e) { return e.key == k; })) continue;
         ContactEvent e;

@@ -142,11 +142,24 @@ struct PhysicsWorld::Impl {
     // Events
     /// (trigger id, other id); a pair of two triggers as (lower id, higher id).
     physics_detail::PairTracker triggerPairs;
-    /// Unordered solid pairs. A contact begins only after more than kContactGraceSteps steps (1 s)
-    /// without contact points: a ball pressed on a wall loses its points for single steps, and a bus
-    /// nudging a wall rocks off it by a few centimetres and back about once a second.
+    /// Unordered solid pairs. A pair that loses its contact points has not necessarily let go: a
+    /// ball pressed on a wall loses its points for single steps, and a bus pushing on a wall rocks
+    /// off it by a few centimetres and back about once a second. So a pair without points begins
+    /// again only once the two have moved more than kContactApartMetres apart at the point where
+    /// they last touched (a real re-hit after a short pull back), or after kContactGraceSteps steps
+    /// (1 s) without touching.
     static constexpr int kContactGraceSteps = 50;
+    static constexpr float kContactApartMetres = 0.1f;
     physics_detail::PairTracker contactPairs{kContactGraceSteps};
+    /// Where each touching or lingering solid pair last touched: its deepest point on both
+    /// colliders' objects and the normal, in the frames of those objects.
+    struct ContactAnchor {
+        uint32_t idA = 0, idB = 0;  ///< the manifold's body 0 and body 1
+        btVector3 localA, localB, normalB;
+    };
+    std::unordered_map<physics_detail::PairTracker::Key, ContactAnchor> contactAnchors;
+    /// Lets go of the lingering pairs that have moved apart (before a step's contacts are scanned).
+    void releaseSeparatedContacts();
     std::vector<physics_detail::RemovalExit> removalExits;
     long steps = 0;
 

@@ -9,8 +9,15 @@ bool PairTracker::lingers(Key k) const {
     return it != lingering_.end() && it->key == k;
 }
 
-bool PairTracker::touchedBefore(Key k) const {
-    return std::binary_search(previous_.begin(), previous_.end(), k) || lingers(k);
+bool PairTracker::touchedLastStep(Key k) const { return std::binary_search(previous_.begin(), previous_.end(), k); }
+
+bool PairTracker::touchedBefore(Key k) const { return touchedLastStep(k) || lingers(k); }
+
+void PairTracker::release(Key k) {
+    auto it = std::lower_bound(lingering_.begin(), lingering_.end(), k, [](const Lingering& l, Key x) { return l.key < x; });
+    if (it == lingering_.end() || it->key != k) return;
+    lingering_.erase(it);
+    released_.push_back(k);
 }
 
 void PairTracker::endStep(std::vector<Key>& began, std::vector<Key>& ended) {
@@ -25,6 +32,7 @@ void PairTracker::endStep(std::vector<Key>& began, std::vector<Key>& ended) {
     if (grace_ == 0) {
         ended = std::move(gone);
     } else {
+        ended = std::move(released_);
         // Pairs touching again stop lingering; the others count down; the new gaps start lingering.
         std::vector<Lingering> next;
         for (const Lingering& l : lingering_) {
@@ -37,6 +45,7 @@ void PairTracker::endStep(std::vector<Key>& began, std::vector<Key>& ended) {
         lingering_ = std::move(next);
         std::sort(ended.begin(), ended.end());
     }
+    released_.clear();
     previous_.swap(current_);
     current_.clear();
 }
@@ -50,6 +59,7 @@ std::vector<PairTracker::Key> PairTracker::removeId(uint32_t id) {
     current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());
     lingering_.erase(std::remove_if(lingering_.begin(), lingering_.end(), [&](const Lingering& l) { return involves(l.key); }),
                      lingering_.end());
+    released_.erase(std::remove_if(released_.begin(), released_.end(), involves), released_.end());
     return removed;
 }
 
@@ -57,6 +67,7 @@ void PairTracker::clear() {
     previous_.clear();
     current_.clear();
     lingering_.clear();
+    released_.clear();
 }
 
 }  // namespace platform::physics_detail

@@ -26,6 +26,13 @@ public:
     void mark(Key k) { current_.push_back(k); }
     /// Whether the pair touched in the previous step (or within the grace steps before it).
     bool touchedBefore(Key k) const;
+    /// Whether the pair touched in the previous step.
+    bool touchedLastStep(Key k) const;
+    /// Whether the pair stopped touching less than the grace steps ago.
+    bool lingers(Key k) const;
+    /// Ends the grace of a lingering pair now (it has come apart): if it touches again it begins.
+    /// The pair is reported as ended at the next endStep().
+    void release(Key k);
 
     /// Closes the scanned step: `began` gets the pairs new in it, `ended` those that are gone (after
     /// the grace steps); touching() then lists the pairs of this step.
@@ -41,12 +48,12 @@ private:
         Key key;
         int stepsLeft;
     };
-    bool lingers(Key k) const;
 
     int grace_;
     std::vector<Key> previous_;          ///< sorted, unique
     std::vector<Key> current_;           ///< being filled
     std::vector<Lingering> lingering_;   ///< stopped touching less than grace_ steps ago, sorted by key
+    std::vector<Key> released_;          ///< let go of since the last endStep
 };
 
 }  // namespace platform::physics_detail

@@ -48,6 +48,57 @@ TEST_F(Contacts, PushingIntoAWallIsOneCollisionUntilTheBodyLetsGo) {
     EXPECT_EQ(count("ball:collide:Wall"), 2u) << "a new contact after letting go";
 }
 
+// A body that loses its contact points begins a new contact only once it has really come apart:
+// rocking off by centimetres is the same contact, a pull back and re-hit within half a second is a
+// new one.
+TEST_F(Contacts, ARehitCountsOnceTheBodyHasComeApart) {
+    struct Case {
+        const char* name;
+        float backSpeed;  ///< m/s away from the wall
+        int backSteps;    ///< steps of that speed before pushing again
+        size_t collisions;
+    } cases[] = {
+        {"nudged back about 1 cm", 0.5f, 2, 1},
+        {"rocked back about 7 cm", 1.5f, 2, 1},
+        {"pulled back about 15 cm, back within 0.5 s", 2.5f, 5, 2},
+        {"pulled back about 25 cm, back within 0.5 s", 4.f, 5, 2},
+    };
+    floor();
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 20;  // each case at a wall of its own
+        const std::string wall = "Wall" + std::to_string(static_cast<int>(z));
+        staticBox(wall, {3, 1, z}, {1, 2, 10});
+        GameObject& o = object("Ball", {0, 0.5f, z});
+        auto* ball = o.addComponent<Rigidbody>();
+        ball->mass = 10.f;
+        o.addComponent<SphereCollider>()->radius = 0.5f;
+        log(o, "ball");
+        const std::string hit = "ball:collide:" + wall;
+        for (int i = 0; i < 100; ++i) {
+            ball->addForce({400, 0, 0});
+            steps(1);
+        }
+        ASSERT_EQ(count(hit), 1u);
+        ball->setVelocity({-c.backSpeed, 0, 0});
+        steps(c.backSteps);
+        int apart = c.backSteps;
+        while (ball->transform().position().x < 2.f - 0.01f && apart < 200) {
+            ball->addForce({400, 0, 0});
+            steps(1);
+            ++apart;
+        }
+        EXPECT_LT(apart, 25) << "back at the wall within half a second";
+        for (int i = 0; i < 50; ++i) {
+            ball->addForce({400, 0, 0});
+            steps(1);
+        }
+        EXPECT_EQ(count(hit), c.collisions);
+        engine.destroy(o);
+    }
+}
+
 TEST_F(Contacts, BothBodiesOfAPairGetItOnce) {
     Rigidbody& a = bodyBox("A", {0, 0, 0}, {1, 1, 1}, 1.f, false);
     Rigidbody& b = bodyBox("B", {3, 0, 0}, {1, 1, 1}, 1.f, false);

@@ -120,6 +120,25 @@ TEST_F(Driving, EveryCollisionOfTheBodyReachesTheListenerOnceAndFirst) {
     drive({0, 1, 0, 0}, 5.f);  // backs off
     drive({0.6f, 0, 0, 0}, 8.f);
     EXPECT_EQ(lives->countsSeen.size(), 2u);
+
+    // Pulled 15 cm clear and thrown back against the wall within half a second: a new hit, though
+    // the rebound after the first one kept the bus off the wall longer than that.
+    const float front = v.transform().position().z;
+    int apart = 0;
+    for (; apart < 10; ++apart) {
+        v.body()->setVelocity({0, 0, -1.5f});
+        steps(1);
+    }
+    v.body()->setVelocity({0, 0, 1.5f});
+    Input::get().setVehicleControls({1, 0, 0, 0});
+    while (v.transform().position().z < front - 0.005f && apart < 100) {
+        steps(1);
+        ++apart;
+    }
+    drive({0.6f, 0, 0, 0}, 1.f);
+    EXPECT_GE(apart * Clock::kFixedDeltaTime, 0.3f);
+    EXPECT_LE(apart * Clock::kFixedDeltaTime, 0.5f);
+    EXPECT_EQ(lives->countsSeen.size(), 3u) << "a re-hit after " << apart << " steps apart";
 }
 
 /// Brakes whatever stays in its volume through the velocity, like the stop areas.
