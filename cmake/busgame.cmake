@@ -33,3 +33,17 @@ function(busgame_test name)
                                              BUSGAME_SOURCE_DIR="${BUSGAME_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# busgame_sanitized_optimisation(LEVEL targets...): in a sanitized Debug build (./test.sh), compiles
+# these libraries at -O<LEVEL>. They hold the loops the tests spend their time in (the JSON parser
+# and the scene loader read a 6 MB driving scene for every level a test plays), which run several
+# times slower unoptimised under AddressSanitizer; the sanitizers' authors advise -O1 anyway. Other
+# code stays at -O0, which compiles much faster and debugs better.
+function(busgame_sanitized_optimisation level)
+  if(NOT BUSGAME_SANITIZE)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O${level}>)
+  endforeach()
+endfunction()
