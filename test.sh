@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DBUSGAME_SANITIZE=ON -DBUSGAME_TESTS=ON -DBUSGAME_BENCH=ON
+# A unity build: a cold build costs about half (bench/results-ci.md).
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DBUSGAME_SANITIZE=ON -DBUSGAME_TESTS=ON -DBUSGAME_BENCH=ON -DBUSGAME_UNITY=ON
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

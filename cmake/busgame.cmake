@@ -47,3 +47,13 @@ function(busgame_sanitized_optimisation level)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O${level}>)
   endforeach()
 endfunction()
+
+# busgame_separate_sources(targets...): targets compiled file by file even in a unity build
+# (BUSGAME_UNITY), because their files define the same names in anonymous namespaces.
+function(busgame_separate_sources)
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+endfunction()

@@ -29,7 +29,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 /// Up again after a key step's one frame.
-void releaseKey(const std::string& name) {
+void releaseTappedKey(const std::string& name) {
     if (auto key = platform::keyFromName(name)) platform::Input::get().releaseKey(*key);
 }
 
@@ -106,7 +106,7 @@ private:
         if (!s_.realPace) engine_.waitForBackgroundLoads();
         engine_.frame(kFrame);
         // a key step presses for exactly one frame
-        for (auto& k : tappedKeys_) releaseKey(k);
+        for (auto& k : tappedKeys_) releaseTappedKey(k);
         tappedKeys_.clear();
         if (s_.realPace) {
             if (!paceStarted_) {
