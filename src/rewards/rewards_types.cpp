@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "rewards/DailyRewardSystem.h"
 #include "rewards/GiftManager.h"
+#include "rewards/HideWhenGiftPaid.h"
 #include "rewards/RewardedForRealParking.h"
 #include "rewards/RewardedForSkipLevel.h"
 #include "rewards/RewardedVideoOffer.h"
@@ -19,6 +20,7 @@ void registerRewardTypes() {
     platform::registerComponent<DailyRewardSystem>("DailyRewardSystem");
     platform::registerComponent<GiftManager>("GiftManager");
     platform::registerComponent<WarningGift>("WarningGift");
+    platform::registerComponent<HideWhenGiftPaid>("HideWhenGiftPaid");
     platform::registerComponent<RewardedVideoOffer>("RewardedVideoOffer");
     platform::registerComponent<RewardedForRealParking>("RewardedForRealParking");
     platform::registerComponent<RewardedForSkipLevel>("RewardedForSkipLevel");

@@ -159,7 +159,7 @@ TEST_F(GiftPanelTest, TheFirstGiftManagerIsTheInstanceUntilItsSceneIsGone) {
     EXPECT_EQ(&GiftManager::instance->gameObject(), &at("Gift"));
 }
 
-TEST_F(GiftPanelTest, TheOneTimeGiftPaysOnceAndSharesItsFlagWithTheRatingReward) {
+TEST_F(GiftPanelTest, TheOneTimeGiftPaysOnceAndItsButtonIsGoneOnceTheFlagIsSet) {
     WarningGift* gift = engine.createObject("WarningGift").addComponent<WarningGift>();
     gift->GiftPrice = 750;
     const int gold = db().Gold();
@@ -167,6 +167,13 @@ TEST_F(GiftPanelTest, TheOneTimeGiftPaysOnceAndSharesItsFlagWithTheRatingReward)
     gift->Gift();
     EXPECT_EQ(db().Gold(), gold + 750);
     EXPECT_TRUE(db().fg_vote());
+
+    const Json button = Json::array({node("GiftButton", Json::array({comp("WarningGift"), comp("HideWhenGiftPaid")}))});
+    ASSERT_TRUE(play(button));
+    EXPECT_FALSE(at("GiftButton").activeSelf()) << "paid (by this gift or the rating reward): hidden";
+    db().fg_vote(false);
+    ASSERT_TRUE(play(button));
+    EXPECT_TRUE(at("GiftButton").activeSelf());
 
 }
 
