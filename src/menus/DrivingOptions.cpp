@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data/Database.h"
+#include "mission/touch_controls.h"
+#include "platform/input.h"
 #include "platform/log.h"
 
 void DrivingOptions::onEnable() { showState(); }
@@ -30,4 +32,6 @@ void DrivingOptions::showState() {
     const int type = db.ControllerType();
     for (size_t t = 0; t < controllerMarks.size(); ++t)
         if (platform::GameObject* mark = controllerMarks[t].get()) mark->setActive(static_cast<int>(t) == type);
+    const bool tiltWithoutSensor = type == static_cast<int>(mission::SteeringType::Tilt) && !platform::Input::get().tilt().has_value();
+    if (platform::GameObject* n = noTiltNotice.get()) n->setActive(tiltWithoutSensor);
 }

@@ -14,6 +14,8 @@ public:
     platform::Handle<platform::GameObject> sensorOff;  ///< shown while it is silent
     /// Entry t is shown while the stored control type is t (the marks of the type buttons).
     std::vector<platform::Handle<platform::GameObject>> controllerMarks;
+    /// Shown while tilt is the stored type and the device has no tilt sensor (the wheel steers then).
+    platform::Handle<platform::GameObject> noTiltNotice;
 
     void onEnable() override;
 
@@ -25,6 +27,7 @@ public:
         r.field("sensorOn", &DrivingOptions::sensorOn)
             .field("sensorOff", &DrivingOptions::sensorOff)
             .field("controllerMarks", &DrivingOptions::controllerMarks)
+            .field("noTiltNotice", &DrivingOptions::noTiltNotice)
             .op("ToggleSensor", &DrivingOptions::ToggleSensor)
             .op("SetControllerType", &DrivingOptions::SetControllerType);
     }

@@ -19,6 +19,7 @@
 #include "mission/camera_switch.h"
 #include "mission/drive_hud.h"
 #include "mission/parking_guide.h"
+#include "mission/result_line.h"
 #include "mission/touch_controls.h"
 #include "platform/engine.h"
 
@@ -52,6 +53,7 @@ void registerMissionTypes() {
     platform::registerComponent<ParkingGuide>("ParkingGuide");
     platform::registerComponent<CameraSwitch>("CameraSwitch");
     platform::registerComponent<ArrowAboveBus>("ArrowAboveBus");
+    platform::registerComponent<ResultLine>("ResultLine");
 }
 
 }  // namespace mission

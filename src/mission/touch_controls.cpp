@@ -94,11 +94,20 @@ void TouchControls::start() { ApplyControllerType(); }
 void TouchControls::ApplyControllerType() {
     int type = Database::Instance().ControllerType();
     steering_ = type == 0 ? SteeringType::Buttons : type == 2 ? SteeringType::Tilt : SteeringType::Wheel;
-    // Tilt where the device has no sensor (a desktop) steers with the wheel instead.
-    const bool noSensor = steering_ == SteeringType::Tilt && !platform::Input::get().tilt().has_value();
+    tiltChosen_ = steering_ == SteeringType::Tilt;
+    hadSensor_ = platform::Input::get().tilt().has_value();
+    // Tilt where the device has no sensor (a desktop) steers with the wheel instead, and says so.
+    const bool noSensor = tiltChosen_ && !hadSensor_;
     if (noSensor) steering_ = SteeringType::Wheel;
     if (platform::GameObject* g = wheelGroup.get()) g->setActive(steering_ == SteeringType::Wheel);
     if (platform::GameObject* g = buttonsGroup.get()) g->setActive(steering_ == SteeringType::Buttons);
+    if (platform::GameObject* n = noTiltNotice.get()) n->setActive(noSensor);
+}
+
+bool TouchControls::covered() const {
+    for (const auto& c : covers)
+        if (const platform::GameObject* o = c.get(); o && o->activeInHierarchy()) return true;
+    return false;
 }
 
 void TouchControls::ToggleGear() {
@@ -136,6 +145,12 @@ platform::VehicleControls TouchControls::compose(int direction, bool standing) c
 }
 
 void TouchControls::update() {
+    // A tilt sensor plugged in or gone: steer by tilt again, or fall back to the wheel.
+    if (tiltChosen_ && platform::Input::get().tilt().has_value() != hadSensor_) ApplyControllerType();
+    if (covered()) {
+        platform::Input::get().setTouchControls({});
+        return;
+    }
     int direction = 1;
     bool standing = true;
     if (StartPointScript* controller = StartPointScript::activeScript.get())
@@ -161,6 +176,8 @@ void TouchControls::reflect(platform::Reflect<TouchControls>& r) {
         .field("gearLabel", &TouchControls::gearLabel)
         .field("reverse", &TouchControls::reverse)
         .field("tiltFullLock", &TouchControls::tiltFullLock)
+        .field("noTiltNotice", &TouchControls::noTiltNotice)
+        .field("covers", &TouchControls::covers)
         .op("ToggleGear", &TouchControls::ToggleGear)
         .op("ApplyControllerType", &TouchControls::ApplyControllerType);
 }

@@ -8,6 +8,9 @@
 //   TouchWheel    a wheel the thumb drags sideways: the finger's offset from the wheel's centre
 //                 is the steering, with a dead zone in the middle and full lock before the rim
 //   TouchControls the set: steering by type, pedals, the forward / reverse toggle
+//
+// Tilt steers only where a sensor is: without one (a desktop, or a sensor gone away) the wheel
+// is shown instead and a notice says so; a sensor that comes (back) takes over again.
 #include <vector>
 
 #include "platform/component.h"
@@ -83,6 +86,12 @@ public:
     platform::Handle<platform::Text> gearLabel;  ///< "D" or "R" on the gear toggle
     bool reverse = false;                        ///< the toggle stands at R
     float tiltFullLock = 0.5f;                   ///< tilt axis value that steers fully
+    /// Shown while tilt is the stored type and the device has no tilt sensor: says the wheel (and
+    /// the arrow keys) steer instead.
+    platform::Handle<platform::GameObject> noTiltNotice;
+    /// Panels over the controls (the result canvas, the pause panel): while one shows, every held
+    /// control lets go and the controls drive nothing.
+    std::vector<platform::Handle<platform::GameObject>> covers;
 
     void start() override;
     void update() override;
@@ -94,6 +103,8 @@ public:
     void ApplyControllerType();
 
     SteeringType steering() const { return steering_; }
+    /// One of `covers` shows.
+    bool covered() const;
     /// What the held controls ask of the bus now. `direction`: the way the gearbox drives now
     /// (+1, -1); `standing`: the bus is at a standstill.
     platform::VehicleControls compose(int direction, bool standing) const;
@@ -102,6 +113,8 @@ public:
 
 private:
     SteeringType steering_ = SteeringType::Wheel;
+    bool tiltChosen_ = false;  ///< the stored type is tilt
+    bool hadSensor_ = false;   ///< a tilt sensor was there when the steering was chosen last
 };
 
 }  // namespace mission

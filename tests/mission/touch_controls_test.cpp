@@ -36,11 +36,16 @@ Json controlsScene() {
                                                              {"left", "Canvas/Controls/ButtonsGroup/Left"},
                                                              {"right", "Canvas/Controls/ButtonsGroup/Right"},
                                                              {"throttle", "Canvas/Controls/Throttle"},
-                                                             {"brake", "Canvas/Controls/Brake"}})}),
+                                                             {"brake", "Canvas/Controls/Brake"},
+                                                             {"noTiltNotice", "Canvas/Controls/NoTilt"},
+                                                             {"covers", Json::array({"Canvas/Panel"})}})}),
                          Json::array({wheelGroup, buttons,
                                       element("Throttle", {1100, 0}, {1280, 300}, Json::array({comp("TouchButton")})),
-                                      element("Brake", {900, 0}, {1080, 200}, Json::array({comp("TouchButton")}))}));
-    return {{"objects", Json::array({node("Canvas", Json::array({comp("Canvas")}), Json::array({controls}))})}};
+                                      element("Brake", {900, 0}, {1080, 200}, Json::array({comp("TouchButton")})),
+                                      node("NoTilt")}));
+    Json panel = node("Panel");  // a result panel, shown when the level ends
+    panel["active"] = false;
+    return {{"objects", Json::array({node("Canvas", Json::array({comp("Canvas")}), Json::array({controls, panel}))})}};
 }
 
 class TouchControlsTest : public missiontest::MissionTest {
@@ -121,6 +126,48 @@ TEST_F(TouchControlsTest, StoredControlTypeChoosesTheSteering) {
     EXPECT_FALSE(active("Canvas/Controls/ButtonsGroup"));
     step();
     EXPECT_NEAR(controls().steer, 0.5f, 1e-6f);
+}
+
+TEST_F(TouchControlsTest, HeldControlsLetGoWhileAPanelCoversThem) {
+    ui().pointerDown({1200, 100}, 1);  // the throttle
+    ui().pointerDown({300, 100}, 0);   // and the wheel
+    step();
+    EXPECT_EQ(controls().throttle, 1.f);
+    obj("Canvas/Panel").setActive(true);  // the level is lost: the lose panel shows
+    step();
+    EXPECT_EQ(controls(), platform::VehicleControls{}) << "a bus lost behind its panel must not drive on";
+    obj("Canvas/Panel").setActive(false);  // continued: the fingers still down drive again
+    step();
+    EXPECT_EQ(controls().throttle, 1.f);
+    EXPECT_GT(controls().steer, 0.5f);
+}
+
+TEST_F(TouchControlsTest, TiltWithoutASensorShowsTheWheelAndSaysSoUntilASensorComes) {
+    Database::Instance().ControllerType(2);
+    TouchControls& tc = *obj("Canvas/Controls").getComponent<TouchControls>();
+    tc.ApplyControllerType();
+    EXPECT_TRUE(active("Canvas/Controls/WheelGroup"));
+    EXPECT_TRUE(active("Canvas/Controls/NoTilt"));
+
+    platform::Input::get().setTilt(-0.5f);  // a phone's sensor turns up (or a controller with one is plugged in)
+    step();
+    EXPECT_EQ(tc.steering(), mission::SteeringType::Tilt);
+    EXPECT_FALSE(active("Canvas/Controls/WheelGroup"));
+    EXPECT_FALSE(active("Canvas/Controls/NoTilt"));
+    step();
+    EXPECT_EQ(controls().steer, -1.f);
+
+    platform::Input::get().setTilt(std::nullopt);  // and goes away
+    step();
+    EXPECT_EQ(tc.steering(), mission::SteeringType::Wheel);
+    EXPECT_TRUE(active("Canvas/Controls/WheelGroup"));
+    EXPECT_TRUE(active("Canvas/Controls/NoTilt"));
+    step();
+    EXPECT_EQ(controls().steer, 0.f) << "no steering left over from the sensor";
+
+    Database::Instance().ControllerType(1);  // the wheel chosen: no notice
+    tc.ApplyControllerType();
+    EXPECT_FALSE(active("Canvas/Controls/NoTilt"));
 }
 
 struct PedalCase {

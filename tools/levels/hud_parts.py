@@ -8,6 +8,12 @@
     time_text(lv)            what the time display holds before its first refresh
     value_label(words)       the word under a HUD display (a child, so it hides with the display)
     gain_label(words)        what a result panel's gold number is
+    result_numbers(panel)    a result panel's gold ("+100 gold") and, on the win panel, the
+                             level the win opened ("Level 2 unlocked"): the controller's number
+                             texts, kept undrawn, and the lines that say them (ResultLine)
+    modal_cover(min, max)    the whole screen, dimmed, under a panel (as a child of a panel
+                             spanning min..max of the screen, or of the result canvas): it takes
+                             every tap that misses the panel, so the controls below take none
     bay_marks(length, width) the stop's bay on the ground: a centre line and a bus-sized outline
     camera_parts(base, lv)   the camera's extra components (CameraSwitch, ArrowAboveBus), the arrow
                              as a shaft and a head, and the orbit rig (Camera_movement)
@@ -41,6 +47,18 @@ def _fill(value='', size=26, colour='#ffffff', align='MiddleCenter'):
     return [_rect((0, 0), (1, 1), (0, 0), (0, 0)), _text(value, size, colour, align)]
 
 
+ICON = 44          # canvas units, side of a HUD icon
+
+
+def icon(sprite, colour='#ffffff', x=None, size=ICON):
+    """A HUD display's icon (a generated shape, platform/render/icons.h): a child square beside
+    the display's number, `x` canvas units from the display's left edge (default: just outside it,
+    on the left)."""
+    x = -size - 8 if x is None else x
+    return sk.obj('Icon', [_rect((0, 0.5), (0, 0.5), (x, -size / 2.0), (x + size, size / 2.0)),
+                           sk.comp('Image', {'sprite': sprite, 'color': sk.colour(colour), 'raycastTarget': False})])
+
+
 def value_label(words, align='MiddleCenter'):
     """Children of a HUD display: the word under it, shown and hidden with it."""
     return [sk.obj('Label', [_rect((0, 0), (1, 0), (0, -24), (0, 0)), _text(words, 18, '#ffffffcc', align)])]
@@ -49,6 +67,31 @@ def value_label(words, align='MiddleCenter'):
 def gain_label(words):
     """The line under a result panel's title that says what its gold number is."""
     return sk.obj('GainLabel', [_rect((0, 0.72), (1, 0.79), (0, 0), (0, 0)), _text(words, 22, '#ffffffcc')])
+
+
+def _number_lines(panel, name, size, colour, anchor_min, anchor_max, wording):
+    holder = sk.obj(name, [_rect(anchor_min, anchor_max, (0, 0), (0, 0)), _text('', size, colour)], active=False)
+    line = sk.obj(name + 'Line', [_rect(anchor_min, anchor_max, (0, 0), (0, 0)), _text(wording, size, colour),
+                                  sk.comp('ResultLine', {'value': panel + '/' + name})])
+    return [holder, line]
+
+
+def result_numbers(panel, win):
+    """The numbers of the result panel at `panel`: "Gain" (the gold) and, on a win, "NewLevel" (the
+    level it opened), each with the line a player reads."""
+    out = _number_lines(panel, 'Gain', 36, '#ffdc00', (0, 0.56), (1, 0.7), '+{0} gold')
+    if win:
+        out += _number_lines(panel, 'NewLevel', 30, '#ffffff', (0, 0.4), (1, 0.54), 'Level {0} unlocked')
+    return out
+
+
+def modal_cover(panel_min=(0, 0), panel_max=(1, 1), colour='#00000066'):
+    """The whole screen, dimmed, for the first child of an object spanning `panel_min`..`panel_max`
+    of the screen: it takes the taps that miss the panel's own buttons."""
+    (x0, y0), (x1, y1) = panel_min, panel_max
+    w, h = x1 - x0, y1 - y0
+    return sk.obj('Cover', [_rect((-x0 / w, -y0 / h), (1 + (1 - x1) / w, 1 + (1 - y1) / h), (0, 0), (0, 0)),
+                            sk.comp('Image', {'color': sk.colour(colour)})])
 
 
 def time_text(lv):
@@ -126,6 +169,8 @@ def _controls(base):
         'brake': c + '/Brake',
         'handbrake': c + '/Handbrake',
         'gearLabel': c + '/Gear/Label',
+        'noTiltNotice': c + '/NoTilt',
+        'covers': [base + '/Result', base + '/HUD/PausePanel'],
     })], [
         sk.obj('WheelGroup', children=[wheel]),
         buttons,
@@ -133,6 +178,9 @@ def _controls(base):
         _pad('Brake', 'BRAKE', (1, 0), (-340, 30), (-190, 170), '#922b21', 22),
         _pad('Handbrake', 'P', (1, 0), (-340, 190), (-190, 270), '#7d6608', 36),
         gear,
+        sk.obj('NoTilt', [_rect((0, 0), (0, 0), (30, 196), (580, 236)),
+                          sk.comp('Image', {'color': sk.colour('#000000a0'), 'raycastTarget': False})],
+               [sk.obj('Label', _fill('No tilt sensor: steer with the wheel or the arrow keys', 18))], active=False),
     ])
 
 
@@ -141,11 +189,13 @@ def hud_parts(base, lv):
     camera = base + '/Camera'
     return [
         sk.obj('Stop', [_rect((0.5, 1), (0.5, 1), (-340, -70), (-160, -20)), _text('', 32)], value_label('Stop')),
-        sk.obj('Gold', [_rect((1, 1), (1, 1), (-460, -70), (-260, -20)), _text('00', 28, '#ffdc00', 'MiddleRight')],
-               value_label('Gold', 'MiddleRight')),
-        sk.obj('Speed', [_rect((0.5, 0), (0.5, 0), (-150, 40), (10, 110)), _text('0', 52, '#ffffff', 'MiddleRight')]),
+        sk.obj('Gold', [_rect((1, 1), (1, 1), (-410, -70), (-260, -20)), _text('00', 28, '#ffdc00', 'MiddleLeft')],
+               [icon('gold', '#ffdc00')] + value_label('Gold', 'MiddleLeft')),
+        sk.obj('Speed', [_rect((0.5, 0), (0.5, 0), (-100, 40), (10, 110)), _text('0', 52, '#ffffff', 'MiddleRight')],
+               [icon('speed', '#ffffff', size=52)]),
         _label('SpeedLabel', 'km/h', (0.5, 0), (16, 50), (100, 90), 24, 'MiddleLeft'),
-        sk.obj('Gear', [_rect((0.5, 0), (0.5, 0), (110, 40), (170, 110)), _text('D', 44, '#ffdc00')]),
+        sk.obj('Gear', [_rect((0.5, 0), (0.5, 0), (110, 40), (170, 110)), _text('D', 44, '#ffdc00')],
+               [icon('gear', '#ffdc00', x=68)]),
         sk.obj('DriveHud', [sk.comp('DriveHud', {'stop': hud + '/Stop', 'speed': hud + '/Speed', 'gear': hud + '/Gear',
                                                  'gold': hud + '/Gold'})]),
         _guide(base),

@@ -251,7 +251,10 @@ def button(name, label, anchor_min, anchor_max, actions, colour='#2c3e50', offse
 
 def pause_panel(base):
     panel = base + '/HUD/PausePanel'
-    return sk.obj('PausePanel', [rect((0.3, 0.25), (0.7, 0.75), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour('#000000c0')})], [
+    # A canvas of its own draws the panel over the HUD's controls.
+    return sk.obj('PausePanel', [rect((0.3, 0.25), (0.7, 0.75), (0, 0), (0, 0)), sk.comp('Canvas', {'sortOrder': 5}),
+                                 sk.comp('Image', {'color': sk.colour('#000000c0')})], [
+        hud_parts.modal_cover((0.3, 0.25), (0.7, 0.75)),
         sk.obj('Title', [rect((0, 0.75), (1, 1), (0, 0), (0, 0)), text('Paused', 40)]),
         button('Resume', 'Resume', (0.15, 0.52), (0.85, 0.7), [call('Resume'), show(panel, False)]),
         button('Restart', 'Restart', (0.15, 0.3), (0.85, 0.48), [call('Restart')]),
@@ -261,12 +264,13 @@ def pause_panel(base):
 
 def hud(base, lv):
     return sk.obj('HUD', [sk.comp('Canvas', {'sortOrder': 0})] + hud_parts.hud_components(base), [
-        sk.obj('Lifes', [rect((0, 1), (0, 1), (20, -70), (220, -20)), text('0/0', align='MiddleLeft')],
-               hud_parts.value_label('Crashes', 'MiddleLeft'), active=bool(lv.get('life'))),
+        sk.obj('Lifes', [rect((0, 1), (0, 1), (72, -70), (272, -20)), text('0/0', align='MiddleLeft')],
+               [hud_parts.icon('lives', '#ff6f59')] + hud_parts.value_label('Crashes', 'MiddleLeft'), active=bool(lv.get('life'))),
         sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text(hud_parts.time_text(lv), 32),
-                        sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})], hud_parts.value_label('Time')),
-        sk.obj('Pearl', [rect((1, 1), (1, 1), (-220, -70), (-20, -20)), text('00', align='MiddleRight'),
-                         sk.comp('PearlIndicator')], hud_parts.value_label('Pearls', 'MiddleRight')),
+                        sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})],
+               [hud_parts.icon('time', '#ffffff', x=4)] + hud_parts.value_label('Time')),
+        sk.obj('Pearl', [rect((1, 1), (1, 1), (-170, -70), (-20, -20)), text('00', align='MiddleLeft'),
+                         sk.comp('PearlIndicator')], [hud_parts.icon('pearl', '#eaf6ff')] + hud_parts.value_label('Pearls', 'MiddleLeft')),
         sk.obj('Horn', [rect((1, 0.5), (1, 0.5), (-130, -60), (-20, 40)),
                         sk.comp('Image', {'sprite': 'horn', 'color': sk.colour('#202020c0')}),
                         sk.comp('AudioSource', {'clip': 'horn', 'loop': True}), sk.comp('Korna')],
@@ -287,17 +291,17 @@ def lose_reason(name, reason, message):
 
 
 def result(base, lv):
-    gain_row = lambda: sk.obj('Gain', [rect((0, 0.58), (1, 0.72), (0, 0), (0, 0)), text('0', 36, '#ffdc00')])
     free = bool(lv.get('free'))
+    win, lose = base + '/Result/Win', base + '/Result/Lose'
     return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
-        panel('Win', 'Level complete', [
-            gain_row(), hud_parts.gain_label('Gold won'),
-            sk.obj('NewLevel', [rect((0, 0.42), (1, 0.56), (0, 0), (0, 0)), text('', 30)]),
+        hud_parts.modal_cover(),
+        panel('Win', 'Level complete', hud_parts.result_numbers(win, True) + [
             button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
         ] + rewards_parts.win_offer(base), '#1e3d59e0'),
-        panel('Lose', 'Level failed', ([gain_row(), hud_parts.gain_label('Gold earned on this map')] if free else []) + [
+        panel('Lose', 'Level failed', (hud_parts.result_numbers(lose, False) + [hud_parts.gain_label('Gold earned on this map')]
+                                       if free else []) + [
             lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
             lose_reason('TimesUp', 'timesup', 'Time is up'),
             button('Continue', 'Watch a video to go on', (0.05, 0.05), (0.35, 0.25),

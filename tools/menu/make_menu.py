@@ -45,6 +45,7 @@ sys.path.insert(0, HERE)  # the menu's own modules before the level tool's names
 import rewards_parts  # noqa: E402
 import garage_parts  # noqa: E402
 import quiz_parts  # noqa: E402
+import touch_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -340,13 +341,14 @@ def options(t, catalogue, columns):
                                     sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 150, 160, 60), c)]),
         sk.obj('Driving', [right, sk.comp('DrivingOptions', {'sensorOn': driving_path + '/Sensor/On',
                                                              'sensorOff': driving_path + '/Sensor/Off',
-                                                             'controllerMarks': marks})], [
+                                                             'controllerMarks': marks,
+                                                             'noTiltNotice': driving_path + '/NoTilt'})], [
             sk.obj('Caption', [box(0, 215, 300, 40), text('Parking sensor', 26)]),
             button('Sensor', None, box(0, 150, 160, 56), [call(driving_path, 'DrivingOptions', 'ToggleSensor')], c['quiet'], children=[
                 sk.obj('On', [fill(), image('#2e8b57', raycast=False)], [label('On', 24)]),
                 sk.obj('Off', [fill(), image('#7f8c8d', raycast=False)], [label('Off', 24)], active=False)]),
             sk.obj('Controls', [box(0, 75, 300, 40), text('Controls', 26)]),
-        ] + controls, active=False),
+        ] + controls + [touch_parts.no_tilt_notice(box(0, -175, 440, 40))], active=False),
         button('Close', 'Close', box(0, 40, 200, 56, (0.5, 0)), [show(base, False)], c['quiet'], 24),
     ], active=False, extra=[sk.comp('OptionsMenuController', {
         'graphics': base + '/Graphics', 'languages': base + '/Languages',

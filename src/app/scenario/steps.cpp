@@ -148,6 +148,27 @@ void checkClock(const Json& s, const std::string& at) {
         fail(at, "\"clock\" is a local date and time like \"2026-12-23T09:30:00\"");
 }
 
+constexpr int kFingers = 10;  ///< fingers a scenario may hold down at once (ids 0 .. 9)
+
+void checkFinger(const Json& s, const std::string& at) {
+    const Json& f = s["finger"];
+    if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() >= kFingers)
+        fail(at, "\"finger\" is a finger number, 0 to " + std::to_string(kFingers - 1));
+    const int moves = static_cast<int>(s.contains("down")) + static_cast<int>(s.contains("move")) + static_cast<int>(s.contains("up"));
+    if (moves != 1) fail(at, "a finger step has one of \"down\", \"move\" and \"up\"");
+    if (s.contains("up")) {
+        if (!s["up"].is_boolean() || !s["up"].get<bool>()) fail(at, "\"up\" is true");
+        if (s.contains("at")) fail(at, "\"at\" goes with \"down\" or \"move\"");
+        return;
+    }
+    needString(s, s.contains("down") ? "down" : "move", at);
+    if (s.contains("at")) {
+        const Json& p = s["at"];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            fail(at, "\"at\" is [X, Y], the point as fractions of the element's rectangle");
+    }
+}
+
 void checkScreenshot(const Json& s, const std::string& at) {
     const Json& v = s["screenshot"];
     if (!v.is_string() || v.get<std::string>().empty()) fail(at, "\"screenshot\" is the path of a PNG file");
@@ -206,6 +227,34 @@ bool runSet(StepContext& ctx, size_t, const Json& b) {
 template <bool (*Pointer)(platform::GameObject&)>
 bool runPointer(StepContext& ctx, size_t, const Json& b) {
     Pointer(ctx.object(b.begin().value().get<std::string>()));
+    return true;
+}
+
+/// A finger on the screen: down or moved to a point of an element, where a player's finger would
+/// touch it (whatever is topmost there takes it), or lifted where it stands.
+bool runFinger(StepContext& ctx, size_t i, const Json& b) {
+    platform::UiInput& ui = platform::uiInput();
+    const int finger = b["finger"].get<int>();
+    if (b.contains("up")) {
+        const auto at = ui.pointerPosition(finger);
+        if (!at) ctx.failStep(i, "finger " + std::to_string(finger) + " is not down");
+        else ui.pointerUp(*at, finger);
+        return true;
+    }
+    const bool down = b.contains("down");
+    platform::GameObject& element = ctx.object(b[down ? "down" : "move"].get<std::string>());
+    auto* rt = element.getComponent<platform::RectTransform>();
+    if (!rt) throw std::runtime_error("\"" + element.path() + "\" is not a UI element");
+    const platform::Rect r = rt->screenRect();
+    const float fx = b.contains("at") ? b["at"][0].get<float>() : 0.5f, fy = b.contains("at") ? b["at"][1].get<float>() : 0.5f;
+    const platform::Vec2 point{r.min.x + r.width() * fx, r.min.y + r.height() * fy};
+    if (down) {
+        ui.pointerDown(point, finger);
+    } else if (!ui.pointerPosition(finger)) {
+        ctx.failStep(i, "finger " + std::to_string(finger) + " is not down");
+    } else {
+        ui.pointerMove(point, finger);
+    }
     return true;
 }
 
@@ -319,6 +368,12 @@ const std::vector<Verb>& verbs() {
          checkPath, runPointer<platform::tap>},
         {"press", {}, R"(`{"press": "PATH"}`)", "pointer down on a UI element", checkPath, runPointer<platform::press>},
         {"release", {}, R"(`{"release": "PATH"}`)", "pointer up on a UI element", checkPath, runPointer<platform::release>},
+        {"finger", {"down", "move", "up", "at"},
+         R"(`{"finger": N, "down": "PATH", "at": [X, Y]}`, `{"finger": N, "move": "PATH", "at": [X, Y]}`, `{"finger": N, "up": true}`)",
+         "finger N (0 to 9; several may be down at once) touches the screen at a point of the element (fractions of its "
+         "rectangle from its lower left, default the centre), moves there, or is lifted where it stands; as a player's finger, "
+         "it goes to whatever is topmost at that point",
+         checkFinger, runFinger},
         {"key", {}, R"(`{"key": "Q"}`)", "a key pressed in the next frame", checkKey, runKey},
         {"hold", {"seconds"}, R"(`{"hold": "UP", "seconds": S}`)", "a key held for S seconds of unscaled time", checkHold, runHold},
         {"drive", {}, R"(`{"drive": {"throttle": 1, "brake": 0, "steer": -0.5, "handbrake": 0, "seconds": S}}`)",

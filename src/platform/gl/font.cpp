@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "platform/log.h"
+#include "platform/render/icons.h"
 
 namespace platform::gl {
 
@@ -123,6 +125,7 @@ void GlyphAtlas::clear() {
             pixels_[static_cast<size_t>(y * size_ + kSpotX + x)] = static_cast<uint8_t>(std::lround(a * 255));
         }
     entries_.clear();
+    icons_.clear();
     shelfX_ = kSpotX + kSpotSize + kPadding;
     shelfY_ = 0;
     shelfHeight_ = kSpotSize;
@@ -150,21 +153,40 @@ const GlyphAtlas::Entry* GlyphAtlas::get(const FontSet& fonts, GlyphRef g, int p
     e.advance = fonts.advance(g, static_cast<float>(pixels));
     const int w = e.box.width(), h = e.box.height();
     if (w > 0 && h > 0) {
-        if (w + kPadding > size_ || h + kPadding > size_) return nullptr;
-        if (shelfX_ + w + kPadding > size_) {  // next shelf
-            shelfY_ += shelfHeight_ + kPadding;
-            shelfX_ = 0;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + h + kPadding > size_) return nullptr;
-        e.x = shelfX_;
-        e.y = shelfY_;
+        if (!place(w, h, e.x, e.y)) return nullptr;
         fonts.rasterize(g, static_cast<float>(pixels), &pixels_[static_cast<size_t>(e.y * size_ + e.x)], size_);
-        shelfX_ += w + kPadding;
-        shelfHeight_ = std::max(shelfHeight_, h);
         markDirty(e.y, e.y + h);
     }
     return &entries_.emplace(key, e).first->second;
+}
+
+bool GlyphAtlas::place(int w, int h, int& x, int& y) {
+    if (w + kPadding > size_ || h + kPadding > size_) return false;
+    if (shelfX_ + w + kPadding > size_) {  // next shelf
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + kPadding > size_) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::icon(std::string_view name, int pixels) {
+    std::string key = std::string(name) + "@" + std::to_string(pixels);
+    if (auto it = icons_.find(key); it != icons_.end()) return &it->second;
+    const std::optional<IconMask> mask = iconMask(name, pixels);
+    if (!mask) return nullptr;
+    Entry e;
+    e.box = {0, 0, mask->size, mask->size};
+    if (!place(mask->size, mask->size, e.x, e.y)) return nullptr;
+    for (int row = 0; row < mask->size; ++row)
+        std::copy_n(&mask->coverage[static_cast<size_t>(row * mask->size)], mask->size, &pixels_[static_cast<size_t>((e.y + row) * size_ + e.x)]);
+    markDirty(e.y, e.y + mask->size);
+    return &icons_.emplace(std::move(key), e).first->second;
 }
 
 }  // namespace platform::gl

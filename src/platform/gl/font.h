@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -79,7 +80,11 @@ public:
     /// The glyph at this pixel size, rasterized on first use. nullptr when the atlas is full
     /// (clear() and lay the frame out again).
     const Entry* get(const FontSet& fonts, GlyphRef g, int pixels);
-    /// Forgets every glyph (keeps the white block).
+    /// The HUD icon of that name (platform/render/icons.h) as a `pixels` square, painted on first
+    /// use. nullptr when the atlas is full (clear() and lay the frame out again) or no icon has
+    /// the name.
+    const Entry* icon(std::string_view name, int pixels);
+    /// Forgets every glyph and icon (keeps the white block).
     void clear();
 
     int size() const { return size_; }
@@ -100,7 +105,11 @@ private:
 
     int size_;
     std::vector<uint8_t> pixels_;
+    /// A free place for a w x h block on the shelves; false when the atlas is full.
+    bool place(int w, int h, int& x, int& y);
+
     std::unordered_map<uint64_t, Entry> entries_;
+    std::unordered_map<std::string, Entry> icons_;  ///< by name and size ("gold@40")
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyBegin_ = 0, dirtyEnd_ = 0;
 };

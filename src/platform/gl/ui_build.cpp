@@ -4,6 +4,7 @@
 
 #include "platform/gl/text_layout.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/render/icons.h"
 
 namespace platform::gl {
 namespace {
@@ -42,6 +43,19 @@ bool build(const std::vector<Element>& elements, const FontSet& fonts, GlyphAtla
         for (const auto& c : e.object->components()) {
             if (c->isDestroyed() || !c->isOn()) continue;
             if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+                if (isIcon(img->sprite)) {
+                    // An icon keeps its square shape, as large as the element allows, centred in it.
+                    const float side = std::min(r.width(), r.height());
+                    const int pixels = static_cast<int>(std::lround(side));
+                    if (pixels < 1) continue;
+                    const GlyphAtlas::Entry* icon = atlas.icon(img->sprite, pixels);
+                    if (!icon) return false;
+                    const Vec2 mid = r.center(), half{pixels * 0.5f, pixels * 0.5f};
+                    const Rect at{{static_cast<float>(icon->x), static_cast<float>(icon->y)},
+                                  {static_cast<float>(icon->x + pixels), static_cast<float>(icon->y + pixels)}};
+                    out.push_back({{mid - half, mid + half}, at, imageTint(*img)});
+                    continue;
+                }
                 Rect filled = r;
                 filled.max.x = r.min.x + r.width() * static_cast<float>(img->fillAmount);
                 if (filled.width() > 0 && r.height() > 0) out.push_back({filled, white, imageTint(*img)});

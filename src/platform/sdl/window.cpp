@@ -13,12 +13,14 @@
 
 #include "platform/gl/render_target.h"
 #include "platform/gl/renderer.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/input_feed.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/tilt_sensor.h"
 #include "platform/sdl/window_size.h"
 #include "platform/ui.h"
 
@@ -30,9 +32,11 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool padsStarted = false;
+    bool sensorsStarted = false;
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
     std::optional<sdl::Gamepads> pads;
+    std::optional<sdl::TiltSensor> tilt;  ///< the accelerometer, where the device has one
     std::filesystem::path sizeFile;  ///< where the window's size is kept (empty: not kept)
     sdl::WindowSize kept;            ///< the size last kept
     std::optional<sdl::FramePacer> pacer;  ///< when the game asked for the display's rate
@@ -46,6 +50,8 @@ struct Window::Impl {
         }
         if (window) SDL_DestroyWindow(window);
         pads.reset();
+        tilt.reset();
+        if (sensorsStarted) SDL_QuitSubSystem(SDL_INIT_SENSOR);
         if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -112,6 +118,7 @@ struct Window::Impl {
             }
         }
         events.endBatch(engine);
+        if (Input* input = engine.service<Input>(); input && tilt) tilt->update(*input, static_cast<double>(SDL_GetTicks64()) / 1000.0);
     }
 
     void draw(Engine& engine) {
@@ -183,6 +190,12 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
         impl.pads.emplace();  // the controllers present now arrive as "added" events
     } else {
         log("Window", std::string("no game controllers: ") + SDL_GetError());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        impl.sensorsStarted = true;
+        impl.tilt.emplace(sdl::sdlSensorDevices());
+    } else {
+        log("Window", std::string("no sensors: ") + SDL_GetError());
     }
 
     // The size the player left the window at, shrunk to fit the display it opens on.

@@ -138,3 +138,32 @@ TEST(LensDirt, SmudgesTheActiveCamerasViewWhileTheEffectIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiBuild, AnIconIsASquareOfItsMaskCentredInItsElementAndAnUnknownSpriteAPlainRectangle) {
+    load(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Gold", "components": [{"type": "RectTransform", "fields": {"offsetMin": [0, 0], "offsetMax": [100, 40]}},
+                                       {"type": "Image", "fields": {"sprite": "gold", "color": [1, 0.8, 0]}}]},
+      {"name": "Horn", "components": [{"type": "RectTransform", "fields": {"offsetMin": [0, 0], "offsetMax": [100, 40]}},
+                                       {"type": "Image", "fields": {"sprite": "no such icon", "color": [0, 0, 1]}}]}]}]})");
+    const auto quads = build();
+    const auto gold = ofColor(quads, {1, 0.8f, 0, 1});
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_EQ(gold[0].screen.size(), (Vec2{40, 40})) << "square, as large as the element allows";
+    EXPECT_EQ(gold[0].screen.center(), (Vec2{690, 380})) << "the centre of the 100 x 40 element";
+    EXPECT_EQ(gold[0].atlas.size(), (Vec2{40, 40})) << "one atlas pixel to a screen pixel";
+    // The quad samples the coin's mask: its centre (the stamped bar) clear, its rim solid.
+    const Rect& a = gold[0].atlas;
+    auto coverage = [&](float fx, float fy) {
+        return atlas.pixels()[static_cast<size_t>(a.min.y + fy * 40) * static_cast<size_t>(atlas.size()) + static_cast<size_t>(a.min.x + fx * 40)];
+    };
+    EXPECT_EQ(coverage(0.5f, 0.5f), 0);
+    EXPECT_EQ(coverage(0.5f, 0.1f), 255);
+
+    const auto horn = ofColor(quads, {0, 0, 1, 1});
+    ASSERT_EQ(horn.size(), 1u);
+    EXPECT_EQ(horn[0].screen.size(), (Vec2{100, 40}));
+}
+
+}  // namespace

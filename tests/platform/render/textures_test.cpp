@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/render/icons.h"
 #include "platform/render/textures.h"
 
 using namespace platform;
@@ -106,6 +107,34 @@ TEST(Textures, NoiseIsSmoothAndRepeatsOverItsPeriod) {
             EXPECT_LE(v, 1.f);
             EXPECT_NEAR(tileableNoise(x + 0.01f, y, 4, 9), v, 0.05f);
         }
+}
+
+}  // namespace
+
+// ---- HUD icons ----
+
+namespace {
+
+TEST(Icons, EveryIconCoversItsSquareLeavesTheCornersClearAndHasItsOwnFeatures) {
+    for (std::string_view name : platform::iconNames()) {
+        for (int px : {24, 64}) {
+            auto m = platform::iconMask(name, px);
+            ASSERT_TRUE(m) << name;
+            double covered = 0;  // in whole pixels
+            for (uint8_t c : m->coverage) covered += c / 255.0;
+            EXPECT_GT(covered, px * px / 10.0) << name << " at " << px << " px";
+            for (auto [x, y] : {std::pair{0, 0}, {px - 1, 0}, {0, px - 1}, {px - 1, px - 1}}) EXPECT_EQ(m->at(x, y), 0) << name;
+        }
+    }
+    // Features a player tells them apart by (64 px, row 0 at the top).
+    auto at = [](std::string_view name, float fx, float fy) { return platform::iconMask(name, 64)->at(static_cast<int>(fx * 64), static_cast<int>(fy * 64)); };
+    EXPECT_EQ(at("gear", 0.5f, 0.5f), 0) << "the cog's hole";
+    EXPECT_EQ(at("gold", 0.5f, 0.5f), 0) << "the coin's stamped bar";
+    EXPECT_EQ(at("time", 0.5f, 0.5f), 255) << "the clock's hands meet in the middle";
+    EXPECT_EQ(at("time", 0.3f, 0.7f), 0) << "between hands and face";
+    EXPECT_EQ(at("speed", 0.5f, 0.95f), 0) << "the dial is open at the bottom";
+    EXPECT_EQ(at("lives", 0.5f, 0.5f), 255);
+    EXPECT_FALSE(platform::iconMask("horn", 32)) << "not an icon: drawn as a plain rectangle";
 }
 
 }  // namespace
