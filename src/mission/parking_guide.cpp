@@ -22,13 +22,20 @@ namespace {
 constexpr float kDoorSlide = 1.0f;  ///< m a door slides back along the body when it opens
 constexpr float kDoorOut = 0.08f;   ///< m it stands out of the body while open
 
-/// Tenths of a metre, signed: "+1.2 m", "-0.4 m", "0.0 m".
-std::string metres(int tenths) {
-    char buf[32];
+/// Tenths of a metre to move the bus, after an arrow that says which way as the driver sees it
+/// (up: forward, down: back, left, right; no arrow when there), so the row needs no words:
+/// "<up> 1.2 m", "0.0 m". `way` is the arrow of a positive move, `other` of a negative one.
+std::string move(int tenths, const char* way, const char* other) {
+    char buf[48];
     const int a = std::abs(tenths);
-    std::snprintf(buf, sizeof buf, "%s%d.%d m", tenths > 0 ? "+" : tenths < 0 ? "-" : "", a / 10, a % 10);
+    std::snprintf(buf, sizeof buf, "%s%d.%d m", tenths > 0 ? way : tenths < 0 ? other : "", a / 10, a % 10);
     return buf;
 }
+
+constexpr const char* kForward = "\u25b2 ";
+constexpr const char* kBack = "\u25bc ";
+constexpr const char* kLeft = "\u25c0 ";
+constexpr const char* kRight = "\u25b6 ";
 
 void setRow(platform::Text* t, int& shown, int value, const std::string& text, bool ok, platform::Color okColor,
             platform::Color offColor) {
@@ -94,12 +101,16 @@ void ParkingGuide::measure(StartPointScript& controller, platform::GameObject& b
         return;
     }
     showReadout(true);
-    const int alongT = static_cast<int>(std::lround(fit_.along * 10.f));
-    const int acrossT = static_cast<int>(std::lround(fit_.across * 10.f));
+    // The move that centres the bus, in the bus's own frame (it may stand either way round).
+    const platform::Transform& bt = bus.transform();
+    const float forwardSign = platform::dot(bt.forward(), fit_.alongAxis) >= 0 ? 1.f : -1.f;
+    const float rightSign = platform::dot(bt.right(), fit_.acrossAxis) >= 0 ? 1.f : -1.f;
+    const int alongT = static_cast<int>(std::lround(-fit_.along * forwardSign * 10.f));   // + forward
+    const int acrossT = static_cast<int>(std::lround(-fit_.across * rightSign * 10.f));   // + right
     const int deg = static_cast<int>(std::lround(fit_.angle));
     const int kmh = static_cast<int>(std::lround(fit_.speed * 3.6f));
-    setRow(along.get(), shownAlong_, alongT, metres(alongT), fit_.alongOk(), okColor, offColor);
-    setRow(across.get(), shownAcross_, acrossT, metres(acrossT), fit_.acrossOk(), okColor, offColor);
+    setRow(along.get(), shownAlong_, alongT, move(alongT, kForward, kBack), fit_.alongOk(), okColor, offColor);
+    setRow(across.get(), shownAcross_, acrossT, move(acrossT, kRight, kLeft), fit_.acrossOk(), okColor, offColor);
     setRow(angle.get(), shownAngle_, deg, std::to_string(deg) + "\u00b0", fit_.angleOk(), okColor, offColor);
     setRow(speed.get(), shownSpeed_, kmh, std::to_string(kmh) + " km/h", fit_.speedOk(), okColor, offColor);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The parking guide of a driving level. Near the current stop it shows how the bus stands
-// against the stop's tolerances: the offsets along and across the stop, the angle and the speed,
+// against the stop's tolerances: how far to drive forward or back and to move left or right to
+// stand centred (as the driver sees it, whichever way round the bus stands), the angle and the speed,
 // each row in `okColor` when within (the area's own rule, mission::measureStop) and in `offColor`
 // when not, so that a player always sees why a stop does not count yet. When a stop counts it
 // plays the chime, opens the bus's doors for a moment and shows the "stop done" banner with the
@@ -30,8 +31,8 @@ public:
     platform::Handle<StartPointScript> sp;           ///< the mission; found in the scene when empty
     float showDistance = 20.f;                       ///< m from the stop's centre within which the readout shows
     platform::Handle<platform::GameObject> readout;  ///< the readout panel
-    platform::Handle<platform::Text> along;          ///< "+1.2 m": offset along the stop
-    platform::Handle<platform::Text> across;         ///< offset across the stop
+    platform::Handle<platform::Text> along;          ///< how far to drive forward or back (an arrow and "1.2 m")
+    platform::Handle<platform::Text> across;         ///< how far to move left or right
     platform::Handle<platform::Text> angle;          ///< "4°"
     platform::Handle<platform::Text> speed;          ///< "3 km/h"
     platform::Color okColor{0.18f, 0.8f, 0.25f, 1.f};   ///< a row within its tolerance

@@ -50,6 +50,8 @@ StopFit measureStop(const BusStopAreaScript& area, platform::Vec3 areaPosition, 
     const platform::Vec3 d = busPosition - areaPosition;
     const Axes ax = axesOf(areaYawDeg);
     StopFit f;
+    f.alongAxis = ax.alongIsZ ? platform::Vec3{0, 0, ax.alongSign} : platform::Vec3{ax.alongSign, 0, 0};
+    f.acrossAxis = ax.alongIsZ ? platform::Vec3{ax.acrossSign, 0, 0} : platform::Vec3{0, 0, ax.acrossSign};
     if (ax.alongIsZ) {
         f.along = d.z * ax.alongSign;
         f.across = d.x * ax.acrossSign;

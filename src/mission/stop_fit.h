@@ -25,6 +25,8 @@ struct StopFit {
     float speed = 0;           ///< m/s
     float maxSpeed = 0;        ///< m/s below which the area brings a placed bus to rest
     float distance = 0;        ///< m from the area's centre, on the ground
+    platform::Vec3 alongAxis;  ///< world direction in which `along` grows
+    platform::Vec3 acrossAxis; ///< world direction in which `across` grows
 
     bool alongOk() const;
     bool acrossOk() const;

@@ -78,16 +78,27 @@ TEST_P(GuideReadout, ShowsEachRowAgainstTheStopsToleranceByTheAreasRule) {
     EXPECT_EQ(guide.fit().counts(), p.alongOk && p.acrossOk && p.angleOk);
 }
 
-// The fixture's tolerances: 0.5 m on each axis, 10 degrees.
+// The fixture's tolerances: 0.5 m on each axis, 10 degrees. The rows say how to move the bus as
+// its driver sees it: up forward, down back, left and right.
+#define FWD "\u25b2 "
+#define BACK "\u25bc "
+#define LEFT "\u25c0 "
+#define RIGHT "\u25b6 "
 const Placement kPlacements[] = {
     {"centred_and_lined_up", {0, 0, 0}, 90, "0.0 m", "0.0 m", "0\u00b0", true, true, true},
-    {"short_of_the_centre", {-0.8f, 0, 0}, 90, "-0.8 m", "0.0 m", "0\u00b0", false, true, true},
-    {"a_little_to_the_side", {0.2f, 0, -0.3f}, 90, "+0.2 m", "+0.3 m", "0\u00b0", true, true, true},
-    {"too_far_to_the_side", {0, 0, 0.7f}, 90, "0.0 m", "-0.7 m", "0\u00b0", true, false, true},
+    {"short_of_the_centre", {-0.8f, 0, 0}, 90, FWD "0.8 m", "0.0 m", "0\u00b0", false, true, true},
+    {"short_of_the_centre_facing_the_other_way", {-0.8f, 0, 0}, 270, BACK "0.8 m", "0.0 m", "0\u00b0", false, true, true},
+    {"a_little_to_the_side", {0.2f, 0, -0.3f}, 90, BACK "0.2 m", LEFT "0.3 m", "0\u00b0", true, true, true},
+    {"too_far_to_the_side", {0, 0, 0.7f}, 90, "0.0 m", RIGHT "0.7 m", "0\u00b0", true, false, true},
+    {"too_far_to_the_side_facing_the_other_way", {0, 0, 0.7f}, 270, "0.0 m", LEFT "0.7 m", "0\u00b0", true, false, true},
     {"standing_the_other_way_round", {0, 0, 0}, 270, "0.0 m", "0.0 m", "0\u00b0", true, true, true},
     {"turned_by_9_degrees", {0, 0, 0}, 99, "0.0 m", "0.0 m", "9\u00b0", true, true, true},
-    {"turned_by_45_degrees", {0.1f, 0, 0}, 135, "+0.1 m", "0.0 m", "45\u00b0", true, true, false},
+    {"turned_by_45_degrees", {0.1f, 0, 0}, 135, BACK "0.1 m", "0.0 m", "45\u00b0", true, true, false},
 };
+#undef FWD
+#undef BACK
+#undef LEFT
+#undef RIGHT
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideReadout, ::testing::ValuesIn(kPlacements), [](const auto& info) { return std::string(info.param.name); });
 

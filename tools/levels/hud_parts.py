@@ -111,11 +111,12 @@ def _readout_row(base, i, label, name):
 
 def _guide(base):
     hud = base + '/HUD'
-    readout = sk.obj('Readout', [_rect((0.5, 1), (0.5, 1), (-190, -370), (190, -170)),
+    # On the left, clear of the bus in every view (the top-down view has it in the middle).
+    readout = sk.obj('Readout', [_rect((0, 1), (0, 1), (20, -420), (400, -220)),
                                  sk.comp('Image', {'color': sk.colour('#000000a0'), 'raycastTarget': False})],
                      _readout_row(base, 0, 'Along', 'Along') + _readout_row(base, 1, 'Across', 'Across')
                      + _readout_row(base, 2, 'Angle', 'Angle') + _readout_row(base, 3, 'Speed', 'Speed'), active=False)
-    banner = sk.obj('StopDone', [_rect((0.5, 0.5), (0.5, 0.5), (-260, 40), (260, 150)),
+    banner = sk.obj('StopDone', [_rect((0.5, 0.5), (0.5, 0.5), (-260, 130), (260, 240)),
                                  sk.comp('Image', {'color': sk.colour('#1e8449e0'), 'raycastTarget': False})], [
         sk.obj('Label', [_rect((0, 0.45), (1, 1), (0, 0), (0, 0)), _text('Stop done', 36)]),
         sk.obj('Count', [_rect((0, 0), (1, 0.5), (0, 0), (0, 0)), _text('', 32, '#ffdc00')]),
