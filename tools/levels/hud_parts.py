@@ -179,9 +179,9 @@ def _controls(base):
         _pad('Brake', 'BRAKE', (1, 0), (-340, 30), (-190, 170), '#922b21', 22),
         _pad('Handbrake', 'P', (1, 0), (-340, 190), (-190, 270), '#7d6608', 36),
         gear,
-        sk.obj('NoTilt', [_rect((0, 0), (0, 0), (30, 196), (580, 236)),
+        sk.obj('NoTilt', [_rect((0, 0), (0, 0), (30, 196), (640, 240)),
                           sk.comp('Image', {'color': sk.colour('#000000a0'), 'raycastTarget': False})],
-               [sk.obj('Label', _fill('No tilt sensor: steer with the wheel or the arrow keys', 18))], active=False),
+               [sk.obj('Label', _fill('No tilt sensor: steer with the wheel or the arrow keys', 22))], active=False),
     ])
 
 
