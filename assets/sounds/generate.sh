@@ -22,3 +22,11 @@ sox -n $out chime_a.wav synth 0.35 sine 1318.5 fade q 0.005 0.35 0.3 gain -n -9
 sox -n $out chime_b.wav synth 0.55 sine 1760 fade q 0.005 0.55 0.5 gain -n -9
 sox chime_a.wav chime_b.wav $out chime.wav
 rm chime_a.wav chime_b.wav
+
+# Engine hum: a 50 Hz diesel rumble with falling harmonics, 0.4 s (a whole number of cycles of
+# each), looped; the game changes its pitch with the revs.
+sox -n $out engine.wav synth 0.4 sine 50 sine 100 sine 150 sine 200 sine 300 \
+    remix 1v0.7,2v1,3v0.55,4v0.35,5v0.2 gain -n -6
+
+# Doors: the hiss of the air that moves them (seeded noise, -R, so the bytes stay the same).
+sox -R -n $out door.wav synth 0.7 pinknoise fade q 0.01 0.7 0.4 lowpass 3000 gain -n -10

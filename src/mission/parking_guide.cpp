@@ -157,6 +157,8 @@ void ParkingGuide::setDoors(platform::GameObject* bus, bool open) {
         if (child->name().rfind("Door", 0) != 0) continue;
         platform::Transform& t = child->transform();
         t.setLocalPosition(t.localPosition() + (open ? slide : -slide));
+        // A door that carries a sound (the bus's air hiss) makes it each time the doors move.
+        if (auto* sound = child->getComponent<platform::AudioSource>(); sound && sound->isActiveAndOn()) sound->Play();
     }
     doorsOpenOn_ = open ? bus->handle() : platform::Handle<platform::GameObject>();
 }

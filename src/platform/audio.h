@@ -75,6 +75,9 @@ public:
     virtual void pause(int voice) = 0;
     virtual void resume(int voice) = 0;
     virtual void setVolume(int voice, float volume) = 0;
+    /// Playback rate (1 as recorded, 2 an octave up and twice as fast). A looped clip keeps looping
+    /// at the new rate; a clip played once and slowed down is cut at its recorded length.
+    virtual void setPitch(int voice, float pitch) = 0;
     virtual void setMasterVolume(float volume) = 0;
 };
 
@@ -86,6 +89,7 @@ public:
         bool loop = false;
         float volume = 1;
         bool paused = false;
+        float pitch = 1;
     };
 
     std::string_view name() const override { return "silent"; }
@@ -94,6 +98,7 @@ public:
     void pause(int voice) override;
     void resume(int voice) override;
     void setVolume(int voice, float volume) override;
+    void setPitch(int voice, float pitch) override;
     void setMasterVolume(float volume) override { master_ = volume; }
 
     /// Voices started and not stopped, by id.
@@ -117,6 +122,7 @@ public:
     bool loop = false;         ///< start again at the end
     float volume = 1;          ///< 0..1, times the listener volume
     bool playOnAwake = false;  ///< plays each time the source becomes active and on
+    float pitch = 1;           ///< playback rate, held within [0.25, 4] (1 as recorded)
 
     /// From the beginning, also when playing or paused. A source that is not active and on, or
     /// whose clip is not in the sound list, does not play (log line).
@@ -168,6 +174,11 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
 
+    /// Plays `clip` once from its beginning at the end of this frame, tied to no source (a button's
+    /// click): it sounds to its end, also across a scene change. A name not in the sound list
+    /// plays nothing (log line).
+    void playOnce(std::string_view clip, float volume = 1);
+
     /// The sound list, read on first use from the current engine's assets.
     const SoundLibrary& library();
     void setLibrary(SoundLibrary library) { library_ = std::move(library); }
@@ -185,11 +196,20 @@ private:
         PlayState applied = PlayState::Stopped;
         uint32_t serial = 0;
         float volume = 1;
+        float pitch = 1;
+    };
+    struct Shot {
+        SoundClip clip;
+        float volume = 1;
+        int voice = -1;
+        bool started = false;
+        double left = 0;  ///< s of real time until it has sounded to its end
     };
     /// Called by Play: the source will sound `clip` from its beginning.
     void track(AudioSource& source, const SoundClip& clip);
     void advance(float dt);
     void sync();
+    void syncShots(float dt);
     /// Stops and pauses what no longer sounds.
     void quieten(Voice& v);
     /// Starts and resumes what sounds now. Returns false when the entry is finished with.
@@ -198,6 +218,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::optional<SoundLibrary> library_;
     std::vector<Voice> voices_;
+    std::vector<Shot> shots_;
     float listenerVolume_ = 1;
 };
 

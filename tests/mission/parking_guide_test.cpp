@@ -124,4 +124,31 @@ TEST_F(GuideReadout, HidesFarFromTheStopAndShowsTheBannerWhenAStopCounts) {
     EXPECT_FALSE(active("Guide/Readout")) << "no readout over the result panel";
 }
 
+TEST_F(GuideReadout, TheDoorsOpenWithTheirSoundWhenAStopCountsAndCloseAfterTheBanner) {
+    platform::GameObject& bus = obj("Bus");
+    platform::GameObject& door = engine.createObject("Door1", &bus);
+    door.transform().setLocalPosition({1.3f, 1, 3});
+    auto* hiss = door.addComponent<platform::AudioSource>();
+    hiss->clip = "door";
+    platform::GameObject& window = engine.createObject("Window", &bus);  // not a door: stays put
+    window.transform().setLocalPosition({1.3f, 2, 0});
+    place({0, 0, -50}, 90);
+    const platform::Vec3 shut = door.transform().localPosition();
+
+    area(0).disabled = false;
+    reach(0);
+    engine.frame(1.f / 60.f);
+    const platform::Vec3 open = door.transform().localPosition();
+    EXPECT_GT(platform::distance(open, shut), 0.5f) << "slid back along the body";
+    EXPECT_GT(open.x, shut.x) << "and out of it";
+    EXPECT_TRUE(hiss->isPlaying());
+    EXPECT_FLOAT_EQ(window.transform().localPosition().y, 2);
+    EXPECT_FLOAT_EQ(window.transform().localPosition().z, 0);
+
+    hiss->Stop();
+    for (int i = 0; i < 160; ++i) engine.frame(1.f / 60.f);  // the banner's 2.5 s
+    EXPECT_LT(platform::distance(door.transform().localPosition(), shut), 1e-4f) << "closed where they were";
+    EXPECT_TRUE(hiss->isPlaying()) << "the closing hiss (0.7 s, begun a sixth of a second ago)";
+}
+
 }  // namespace

@@ -12,6 +12,8 @@ A template (prefab) per bus, named as the catalogue names it:
       Body, Roof, Windows, Bumper, Stripe, Door1..n   the look (MeshFilter + MeshRenderer);
                       Body and the doors take the paint
       Wheels/...      the wheel look
+      Engine          the engine's hum (a looped AudioSource whose pitch EngineSound moves with
+                      the revs); Door1 also carries the doors' hiss, played as they open and close
       Sensor          the parking sensor: a trigger box around the body, SensorScript with three
                       bands (Near, Mid, Far: each an AudioSource with its beep), and
                       SensorConnectorForMotiq which finds the body collider under "Colliders"
@@ -157,6 +159,18 @@ def wheels_look(b):
     return sk.obj('Wheels', children=out)
 
 
+def engine_sound():
+    """The hum, started by EngineSound once the mission starts the engine."""
+    return sk.obj('Engine', [sk.comp('AudioSource', {'clip': 'engine', 'loop': True, 'volume': 0.3}),
+                             sk.comp('EngineSound', {})], position=(0, 1.0, 0))
+
+
+def door_sound(doors):
+    """The first door carries the sound the doors make when they move."""
+    if doors:
+        doors[0]['components'].append(sk.comp('AudioSource', {'clip': 'door', 'volume': 0.7}))
+
+
 def sensor(b, cfg, root):
     reach = cfg['reach']
     L, W, H = b['length'], b['width'], b['height']
@@ -207,7 +221,8 @@ def template(table, b):
     }))
     if b['name'] in table.get('special', []):  # earned elsewhere, not sold in the garage
         components.append(sk.comp('CarIsSpecial', {}))
-    children = [colliders] + parts + doors + [wheels_look(b), sensor(b, table['sensor'], name)]
+    door_sound(doors)
+    children = [colliders] + parts + doors + [wheels_look(b), engine_sound(), sensor(b, table['sensor'], name)]
     return {'object': sk.obj(name, components, children, tag='Player')}
 
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/log.h"
 
 namespace platform {
 namespace {
 float clampVolume(float v) { return v != v ? 0.f : clamp01(v); }
+float clampPitch(float p) { return p != p ? 1.f : std::clamp(p, 0.25f, 4.f); }
 }  // namespace
 
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend)
@@ -18,6 +20,17 @@ AudioService::AudioService(std::unique_ptr<AudioBackend> backend)
 AudioService::~AudioService() {
     for (auto& v : voices_)
         if (v.applied != PlayState::Stopped && v.voice >= 0) backend_->stop(v.voice);
+    for (auto& s : shots_)
+        if (s.voice >= 0) backend_->stop(s.voice);
+}
+
+void AudioService::playOnce(std::string_view clip, float volume) {
+    const SoundClip* c = library().find(clip);
+    if (!c) {
+        logWarning("Audio", "no sound \"" + std::string(clip) + "\" in the sound list");
+        return;
+    }
+    shots_.push_back(Shot{*c, clampVolume(volume), -1, false, c->seconds});
 }
 
 void AudioService::setListenerVolume(float volume) {
@@ -42,6 +55,23 @@ void AudioService::track(AudioSource& source, const SoundClip& clip) {
 void AudioService::endFrame(Engine& engine) {
     advance(engine.clock().unscaledDeltaTime);
     sync();
+    syncShots(engine.clock().unscaledDeltaTime);
+}
+
+void AudioService::syncShots(float dt) {
+    // A shot started this frame sounds its whole length from now on; older ones move on by the
+    // frame's time and give their voice back once they have ended.
+    for (auto& s : shots_) {
+        if (!s.started) continue;
+        s.left -= dt;
+        if (s.left <= 0 && s.voice >= 0) backend_->stop(s.voice);
+    }
+    shots_.erase(std::remove_if(shots_.begin(), shots_.end(), [](const Shot& s) { return s.started && s.left <= 0; }), shots_.end());
+    for (auto& s : shots_) {
+        if (s.started) continue;
+        s.voice = backend_->play(s.clip, false, s.volume);
+        s.started = true;
+    }
 }
 
 void AudioService::advance(float dt) {
@@ -50,7 +80,7 @@ void AudioService::advance(float dt) {
     for (auto& v : voices_) {
         AudioSource* s = v.source.get();
         if (!s || s->state_ != PlayState::Playing || v.applied != PlayState::Playing || v.serial != s->serial_) continue;
-        s->position_ += dt;
+        s->position_ += dt * clampPitch(s->pitch);
         double length = v.clip.seconds;
         if (s->position_ < length) continue;
         if (!s->loop) s->Stop();
@@ -83,12 +113,15 @@ bool AudioService::sound(Voice& v) {
     if (!s) return false;
     v.serial = s->serial_;
     float volume = clampVolume(s->volume);
+    float pitch = clampPitch(s->pitch);
     if (v.applied == PlayState::Stopped) {
         // A source paused before it ever sounded waits silently at 0 s: nothing to start yet.
         if (s->state_ != PlayState::Playing) return s->state_ != PlayState::Stopped;
         v.voice = backend_->play(v.clip, s->loop, volume);
+        if (v.voice >= 0 && pitch != 1) backend_->setPitch(v.voice, pitch);
         v.applied = PlayState::Playing;
         v.volume = volume;
+        v.pitch = pitch;
         return true;
     }
     if (s->state_ == PlayState::Playing && v.applied == PlayState::Paused) {
@@ -98,6 +131,10 @@ bool AudioService::sound(Voice& v) {
     if (volume != v.volume) {
         if (v.voice >= 0) backend_->setVolume(v.voice, volume);
         v.volume = volume;
+    }
+    if (pitch != v.pitch) {
+        if (v.voice >= 0) backend_->setPitch(v.voice, pitch);
+        v.pitch = pitch;
     }
     return true;
 }

@@ -20,4 +20,8 @@ void SilentAudio::setVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
+void SilentAudio::setPitch(int voice, float pitch) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
+}
+
 }  // namespace platform

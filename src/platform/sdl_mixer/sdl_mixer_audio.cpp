@@ -1,12 +1,20 @@
 // SDL2_mixer playback. Channels are handed out by this backend, not by the mixer: a channel is
 // free again only once the service stopped its voice, so a clip the mixer finished on its own
 // never has its channel taken by another sound while the service still counts it as playing.
+//
+// The mixer has no playback rate: a channel whose pitch is not 1 gets an effect that replaces
+// what the mixer read from the clip with the clip resampled at that rate (linear interpolation,
+// on the device's 16-bit frames). The mixer removes a channel's effects when the channel halts or
+// ends, which calls `effectDone`; the next pitch change registers it again.
 #include "platform/sdl_mixer/sdl_mixer_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,9 +26,58 @@ namespace {
 
 int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v != v ? 0.f : v) * MIX_MAX_VOLUME)); }
 
+/// One channel's resampling state. The main thread writes `pitch` and sets up the rest before
+/// registering; the audio thread reads them inside the effect.
+struct Resampler {
+    const int16_t* samples = nullptr;
+    size_t frames = 0;  ///< of `channels` interleaved samples
+    int channels = 2;
+    bool loop = false;
+    double position = 0;  ///< frames into the clip (audio thread)
+    std::atomic<float> pitch{1.f};
+    std::atomic<bool> registered{false};
+};
+
+void resample(int, void* stream, int len, void* udata) {
+    auto& r = *static_cast<Resampler*>(udata);
+    auto* out = static_cast<int16_t*>(stream);
+    const int ch = r.channels;
+    const size_t outFrames = static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(ch));
+    const double step = r.pitch.load(std::memory_order_relaxed);
+    const double n = static_cast<double>(r.frames);
+    for (size_t f = 0; f < outFrames; ++f) {
+        if (r.position >= n) {
+            if (!r.loop) {
+                std::memset(out + f * ch, 0, (outFrames - f) * ch * sizeof(int16_t));
+                return;
+            }
+            r.position = std::fmod(r.position, n);
+        }
+        const size_t i = static_cast<size_t>(r.position);
+        const size_t j = i + 1 < r.frames ? i + 1 : (r.loop ? 0 : i);
+        const double t = r.position - static_cast<double>(i);
+        for (int c = 0; c < ch; ++c) {
+            const double a = r.samples[i * ch + c], b = r.samples[j * ch + c];
+            out[f * ch + c] = static_cast<int16_t>(std::lround(a + (b - a) * t));
+        }
+        r.position += step;
+    }
+}
+
+void effectDone(int, void* udata) { static_cast<Resampler*>(udata)->registered = false; }
+
 class SdlMixerAudio : public AudioBackend {
 public:
-    explicit SdlMixerAudio(int channels) : busy_(static_cast<size_t>(Mix_AllocateChannels(channels)), false) {}
+    explicit SdlMixerAudio(int channels) : busy_(static_cast<size_t>(Mix_AllocateChannels(channels)), false) {
+        resamplers_ = std::make_unique<Resampler[]>(busy_.size());
+        loops_.assign(busy_.size(), false);
+        chunkOf_.assign(busy_.size(), nullptr);
+        int rate = 0, mixChannels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &mixChannels);
+        canResample_ = format == AUDIO_S16SYS && mixChannels > 0;
+        deviceChannels_ = mixChannels;
+    }
 
     ~SdlMixerAudio() override {
         Mix_HaltChannel(-1);
@@ -46,6 +103,8 @@ public:
             return -1;
         }
         busy_[static_cast<size_t>(ch)] = true;
+        loops_[static_cast<size_t>(ch)] = loop;
+        chunkOf_[static_cast<size_t>(ch)] = chunk;
         return ch;
     }
 
@@ -62,6 +121,31 @@ public:
     }
     void setVolume(int voice, float volume) override {
         if (valid(voice)) Mix_Volume(voice, mixVolume(volume));
+    }
+    void setPitch(int voice, float pitch) override {
+        if (!valid(voice)) return;
+        if (!canResample_) {
+            if (!warnedPitch_) logWarning("Audio", "the sound device's format cannot be resampled: sounds keep their pitch");
+            warnedPitch_ = true;
+            return;
+        }
+        Resampler& r = resamplers_[static_cast<size_t>(voice)];
+        r.pitch = pitch;
+        if (r.registered) return;
+        const Mix_Chunk* chunk = chunkOf_[static_cast<size_t>(voice)];
+        // Taken over from where the mixer is in the clip is not known: the resampled clip starts
+        // from its beginning, which for the looped hums this serves is not heard.
+        r.samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        r.channels = deviceChannels_;
+        r.frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(deviceChannels_));
+        r.loop = loops_[static_cast<size_t>(voice)];
+        r.position = 0;
+        if (r.frames == 0) return;
+        r.registered = true;
+        if (Mix_RegisterEffect(voice, resample, effectDone, &r) == 0) {
+            r.registered = false;
+            logWarning("Audio", std::string("cannot change a sound's pitch: ") + Mix_GetError());
+        }
     }
     void setMasterVolume(float volume) override { Mix_MasterVolume(mixVolume(volume)); }
 
@@ -85,6 +169,12 @@ private:
     }
 
     std::vector<bool> busy_;
+    std::vector<bool> loops_;
+    std::vector<const Mix_Chunk*> chunkOf_;
+    std::unique_ptr<Resampler[]> resamplers_;
+    bool canResample_ = false;
+    bool warnedPitch_ = false;
+    int deviceChannels_ = 2;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
 };
 

@@ -1,10 +1,19 @@
 // Pointer dispatch: hit testing over the open scenes and delivery to the element's components.
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/ui.h"
 
 namespace platform {
 namespace {
+
+constexpr float kClickVolume = 0.6f;  ///< of the listener volume
+
+/// Every tap that reached a button clicks, where the game has sound and a "click" in its list.
+void clickSound() {
+    AudioService* sound = Engine::current().service<AudioService>();
+    if (sound && sound->library().find("click")) sound->playOnce("click", kClickVolume);
+}
 
 bool isTarget(const GameObject& o) {
     if (!o.getComponent<RectTransform>()) return false;
@@ -116,8 +125,11 @@ bool UiInput::finishPress(int pointerId, Vec2 at, const GameObject* over) {
     auto keep = target->sharedFromThis();  // an up handler may destroy the element
     PointerEvent ev{at, pointerId};
     deliver(*target, "onPointerUp", [&](Component& c) { c.onPointerUp(ev); });
-    if (over == target && acceptsPointer(*target))
-        for (Button* b : target->getComponents<Button>()) b->click();
+    if (over == target && acceptsPointer(*target)) {
+        bool clicked = false;
+        for (Button* b : target->getComponents<Button>()) clicked = b->click() || clicked;
+        if (clicked) clickSound();
+    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/engine_sound.h"
 #include "platform/vehicle.h"
 
 namespace platform {
@@ -7,6 +8,7 @@ void registerVehicleTypes() {
     registerComponent<VehicleController>("VehicleController");
     registerComponent<VehicleCamera>("VehicleCamera");
     registerComponent<Autopilot>("Autopilot");
+    registerComponent<EngineSound>("EngineSound");
 }
 
 }  // namespace platform

@@ -150,15 +150,51 @@ TEST_F(Sources, PlayWhileSoundingStartsTheClipAgain) {
     EXPECT_EQ(backend->voices().size(), 1u);
 }
 
-TEST_F(Sources, ChangedVolumeReachesItsVoiceHeldWithinRange) {
+TEST_F(Sources, ChangedVolumeAndPitchReachTheirVoiceHeldWithinRange) {
     AudioSource& s = source("S", "tone", true);
     s.volume = 0.25f;
+    s.pitch = 1.5f;
     s.Play();
     engine.runFrames(1);
-    EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 0.25f);
-    s.volume = 4;
+    const auto& voice = backend->voices().begin()->second;
+    EXPECT_FLOAT_EQ(voice.volume, 0.25f);
+    EXPECT_FLOAT_EQ(voice.pitch, 1.5f) << "a source that starts off its recorded pitch";
+    const struct {
+        float volume, pitch, heardVolume, heardPitch;
+    } cases[] = {{4, 2, 1, 2}, {0.5f, 10, 0.5f, 4}, {0.5f, 0, 0.5f, 0.25f}, {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 1}};
+    for (const auto& c : cases) {
+        s.volume = c.volume;
+        s.pitch = c.pitch;
+        engine.runFrames(1);
+        EXPECT_FLOAT_EQ(voice.volume, c.heardVolume) << c.volume;
+        EXPECT_FLOAT_EQ(voice.pitch, c.heardPitch) << c.pitch;
+    }
+}
+
+TEST_F(Sources, AClipPlayedFasterEndsSooner) {
+    AudioSource& fast = source("Fast", "short");
+    fast.pitch = 2;
+    fast.Play();
+    engine.runSeconds(0.07f);
+    EXPECT_FALSE(fast.isPlaying()) << "0.1 s at twice the rate lasts 0.05 s";
+}
+
+TEST_F(Sources, OneShotsSoundToTheirEndTiedToNoSource) {
+    LogCapture logs;
+    audio().playOnce("short", 0.5f);
+    audio().playOnce("short");
+    audio().playOnce("nope");
+    EXPECT_TRUE(logs.has("no sound \"nope\" in the sound list"));
+    EXPECT_TRUE(backend->calls.empty()) << "handed over at the end of the frame";
     engine.runFrames(1);
-    EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 1.f);
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"play short", "play short"}));
+    ASSERT_EQ(backend->voices().size(), 2u);
+    EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 0.5f);
+    EXPECT_FALSE(backend->voices().begin()->second.loop);
+    engine.runSeconds(0.05f);
+    EXPECT_EQ(backend->voices().size(), 2u);
+    engine.runSeconds(0.1f);
+    EXPECT_TRUE(backend->voices().empty()) << "each voice given back after its 0.1 s";
 }
 
 TEST_F(Sources, DeactivatedOrDestroyedSourcesFallSilent) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -120,6 +121,37 @@ TEST_F(Pointer, ButtonTapsOnlyWhenDownAndUpAreOnIt) {
     ui().pointerUp(kOnBuy);
     EXPECT_EQ(probe("Canvas/Buy").bumps, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"buy.down", "buy.up", "buy.bump", "buy.down", "buy.up"}));
+}
+
+TEST_F(Pointer, EveryTapThatReachesAButtonClicksOnceAndOthersAreQuiet) {
+    registerAudioTypes();
+    auto silent = std::make_unique<SilentAudio>();
+    SilentAudio& speaker = *silent;
+    engine.addService(std::make_unique<AudioService>(std::move(silent)));
+    auto clicks = [&] {
+        engine.runFrames(1);
+        int n = 0;
+        for (const auto& [id, v] : speaker.voices()) n += v.clip == "click";
+        return n;
+    };
+    ui().pointerDown(kOnBuy);
+    EXPECT_EQ(clicks(), 0) << "a press alone is no tap";
+    ui().pointerUp(kOnBuy);
+    EXPECT_EQ(clicks(), 1);
+    engine.runSeconds(0.5f);
+    EXPECT_EQ(clicks(), 0) << "the click's voice is given back once it has sounded";
+
+    const Vec2 quiet[][2] = {{kOnBuy, kOnBackOnly}, {kOnLocked, kOnLocked}, {kOnHorn, kOnHorn}};
+    for (const auto& [down, up] : quiet) {
+        ui().pointerDown(down);
+        ui().pointerUp(up);
+        EXPECT_EQ(clicks(), 0) << "dragged off, a locked button, an element with no button";
+    }
+    ui().pointerDown(kOnBuy, 1);
+    ui().pointerDown(kOnBuy, 2);
+    ui().pointerUp(kOnBuy, 1);
+    ui().pointerUp(kOnBuy, 2);
+    EXPECT_EQ(clicks(), 2) << "two fingers, two taps";
 }
 
 TEST_F(Pointer, ReleaseGoesToThePressedElementWhereverThePointerIs) {
