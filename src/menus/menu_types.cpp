@@ -3,6 +3,7 @@
 #include "menus/ApplicationKit.h"
 #include "menus/DrivingOptions.h"
 #include "menus/FirstScreenController.h"
+#include "menus/FrameRateOptions.h"
 #include "menus/FunMapSeller.h"
 #include "menus/GameOverMenuController.h"
 #include "menus/IfCarIs.h"
@@ -39,6 +40,7 @@ void registerMenuTypes() {
     platform::registerComponent<FirstScreenController>("FirstScreenController");
     platform::registerComponent<ApplicationKit>("ApplicationKit");
     platform::registerComponent<DrivingOptions>("DrivingOptions");
+    platform::registerComponent<FrameRateOptions>("FrameRateOptions");
     platform::registerComponent<FunMapSeller>("FunMapSeller");
     platform::registerComponent<IfCarIs>("IfCarIs");
     platform::registerComponent<IfHasLevel>("IfHasLevel");

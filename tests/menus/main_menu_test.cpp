@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
+#include "menus/FrameRateOptions.h"
 #include "menus/Menu.h"
 #include "menus/MenuController.h"
 #include "menus/OptionsMenuController.h"
 #include "menus/PanelController.h"
 #include "menu_fixture.h"
 #include "platform/app.h"
+#include "platform/frame_rate_setting.h"
+#include "platform/store.h"
 #include "platform/settings.h"
 
 namespace {
@@ -125,6 +128,34 @@ TEST_F(MainMenuTest, SetQualityStoresAppliesAndLogsTheLevelInForce) {
     EXPECT_EQ(Database::Instance().QualityLevel(), 4);
     EXPECT_EQ(platform::qualitySettings().level(), 4);
     EXPECT_TRUE(logs.has("4"));
+}
+
+TEST_F(MainMenuTest, AFrameRateChoiceIsStoredPutIntoEffectAndMarked) {
+    std::vector<int> applied;
+    platform::setFrameRateApplier([&](int fps) { applied.push_back(fps); });
+    Json marks = Json::array({node("Display", Json::array(), Json::array(), false), node("C30", Json::array(), Json::array(), false),
+                              node("C60", Json::array(), Json::array(), false)});
+    play(Json::array({node("Rate", Json::array({comp("FrameRateOptions", {{"capMarks", {"Rate/Display", "Rate/C30", "Rate/C60"}}})}), marks)}),
+         "0-MENU");
+    EXPECT_EQ(icons("Rate"), "100") << "nothing stored: the display's rate";
+    auto& options = get<FrameRateOptions>("Rate");
+    options.SetFrameRateCap(30);
+    EXPECT_EQ(platform::store().getInt("FrameRateCap"), 30);
+    EXPECT_EQ(platform::frameRateCapSetting(), 30);
+    EXPECT_EQ(icons("Rate"), "010");
+    options.SetFrameRateCap(45);  // not one of the choices
+    EXPECT_TRUE(logs.has("Rate: no frame-rate choice 45"));
+    EXPECT_EQ(platform::frameRateCapSetting(), 30);
+    EXPECT_EQ(applied, (std::vector<int>{30}));
+
+    EXPECT_FALSE(platform::setFrameRateCapSetting(1000));
+    EXPECT_EQ(platform::frameRateCapSetting(), 30);
+    platform::store().setInt("FrameRateCap", -5);  // a store written by something else
+    EXPECT_EQ(platform::frameRateCapSetting(), 0);
+    at("Rate").setActive(false);
+    at("Rate").setActive(true);
+    EXPECT_EQ(icons("Rate"), "100") << "the marks show the stored choice when the page comes up";
+    platform::setFrameRateApplier(nullptr);
 }
 
 TEST_F(MainMenuTest, OptionsTabsPairUpAndPauseFreezesTimeButKeepsTheVolume) {

@@ -21,7 +21,7 @@ What the scene holds (object paths for scenarios):
                         Label), Pages/FreeMode/OfferSlot/Offer (FunMapSeller, Buy, NoMoney/Close; shown
                         while the last free-roam map is shut), Back
       Options           OptionsMenuController; Tabs/..., Graphics/Quality<i>, Languages/Lang<i>,
-                        General/ses, Driving/Sensor, Driving/Control<i>, Close
+                        General/ses, General/FrameRate/Cap<i>, Driving/Sensor, Driving/Control<i>, Close
       SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
       Daily             DailyRewardSystem; Days/Day1..Day5 (shown when a reward was paid at start)
       MainMenu/Gift     WarningGift, the one-time gold gift
@@ -46,6 +46,7 @@ import rewards_parts  # noqa: E402
 import garage_parts  # noqa: E402
 import quiz_parts  # noqa: E402
 import touch_parts  # noqa: E402
+import looks_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -338,7 +339,8 @@ def options(t, catalogue, columns):
         tab_page('Graphics', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Quality', 26)])] + quality),
         tab_page('Languages', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
         tab_page('General', right, [sk.obj('Caption', [box(0, 215, 300, 40), text('Sound', 26)]),
-                                    sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 150, 160, 60), c)]),
+                                    sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 150, 160, 60), c)]
+                 + looks_parts.frame_rate(sys.modules[__name__], base + '/General', c)),
         sk.obj('Driving', [right, sk.comp('DrivingOptions', {'sensorOn': driving_path + '/Sensor/On',
                                                              'sensorOff': driving_path + '/Sensor/Off',
                                                              'controllerMarks': marks,

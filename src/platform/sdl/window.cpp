@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/frame_rate_setting.h"
 #include "platform/gl/render_target.h"
 #include "platform/gl/renderer.h"
 #include "platform/input.h"
@@ -278,7 +279,13 @@ Window* openWindow(Engine& engine, WindowOptions options) {
     // The services that take the window's events.
     engine.ensureService<UiInput>();
     sdl::ensureInputService(engine);
-    return &engine.addService(std::unique_ptr<Window>(new Window(std::move(impl))));
+    Window& window = engine.addService(std::unique_ptr<Window>(new Window(std::move(impl))));
+    // The player's cap, now and whenever the options set it.
+    setFrameRateApplier([](int fps) {
+        if (Window* w = Engine::current().service<Window>()) w->setFrameRateCap(fps);
+    });
+    window.setFrameRateCap(frameRateCapSetting());
+    return &window;
 }
 
 }  // namespace platform
