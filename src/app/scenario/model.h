@@ -33,6 +33,9 @@ struct ScenarioError : std::runtime_error {
 };
 
 Scenario parseScenario(const Json& doc);
+/// Reads and checks a scenario file whole. nullopt when it cannot be read or is malformed; `error`
+/// then is one bounded line naming the file ("scenario \"FILE\": step 3 (\"tap\"): ...").
+std::optional<Scenario> readScenarioFile(const std::string& path, std::string& error);
 /// Checks the shape of a condition object; throws ScenarioError with `where` in the message.
 void checkCondition(const Json& condition, const std::string& where);
 

@@ -221,25 +221,34 @@ private:
 };
 
 }  // namespace
+
+std::optional<Scenario> readScenarioFile(const std::string& path, std::string& error) {
+    std::string why;
+    try {
+        // Capped, depth-limited and range-checked: a hostile file is refused before anything walks it.
+        if (std::optional<Json> doc = platform::readJsonFile(path, platform::file_cap::kScenario, why))
+            return parseScenario(*doc);
+    } catch (const ScenarioError& e) {
+        why = e.what();
+    } catch (const nlohmann::json::exception& e) {
+        why = e.what();  // a shape the checks missed: still the file's fault, never a crash
+    }
+    // Messages quote keys and values of the file: kept to a line.
+    error = "scenario \"" + path + "\": " + platform::textExcerpt(why, 300);
+    return std::nullopt;
+}
+
 }  // namespace scenario
 
 int runScenarioFile(const std::string& path, const Options& options, std::ostream& out, std::ostream& err) {
     using namespace scenario;
-    Scenario s;
-    try {
-        // Capped, depth-limited and range-checked: a hostile file is refused before anything walks it.
-        std::string error;
-        std::optional<Json> doc = platform::readJsonFile(path, platform::file_cap::kScenario, error);
-        if (!doc) throw ScenarioError(error);
-        s = parseScenario(*doc);
-    } catch (const ScenarioError& e) {
-        err << "scenario \"" << path << "\": " << e.what() << "\n";
-        return 2;
-    } catch (const nlohmann::json::exception& e) {
-        // A shape the checks above missed: still the file's fault, never a crash.
-        err << "scenario \"" << path << "\": " << platform::textExcerpt(e.what(), 160) << "\n";
+    std::string error;
+    std::optional<Scenario> read = readScenarioFile(path, error);
+    if (!read) {
+        err << error << "\n";
         return 2;
     }
+    const Scenario& s = *read;
 
     // A fresh data folder unless one is named, removed at the end.
     Options o = options;
