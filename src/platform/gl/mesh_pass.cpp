@@ -18,22 +18,26 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aUSpan;
 layout(location = 4) in vec3 aVSpan;
+// Per shape drawn (instanced): its world matrix, normal matrix, colour and size in metres.
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in mat3 iNormal;
+layout(location = 12) in vec4 iColour;
+layout(location = 13) in vec3 iMetres;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-uniform vec3 uMetres;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
+out vec4 vColour;
 out vec2 vUv;
 out vec2 vMetres;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
+    vNormal = iNormal * aNormal;
+    vColour = iColour;
     vUv = aUv;
-    vMetres = aUv * vec2(dot(aUSpan, uMetres), dot(aVSpan, uMetres));
+    vMetres = aUv * vec2(dot(aUSpan, iMetres), dot(aVSpan, iMetres));
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
 }
@@ -45,7 +49,7 @@ in vec2 vUv;
 in vec2 vMetres;
 in vec3 vWorld;
 in vec4 vShadow;
-uniform vec4 uColour;
+in vec4 vColour;
 uniform sampler2D uTexture;
 uniform vec2 uTile;
 uniform int uFacade;
@@ -90,7 +94,7 @@ float sunShadow(vec3 n) {
 
 void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec4 base = albedo(n) * uColour;
+    vec4 base = albedo(n) * vColour;
     float sun = max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uSun * sun);
@@ -101,8 +105,9 @@ void main() {
 
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
+layout(location = 5) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0)); }
 )";
 
 constexpr const char* kDepthFragment = R"(
@@ -140,6 +145,44 @@ constexpr MeshShape kShapes[] = {MeshShape::Box, MeshShape::Cylinder, MeshShape:
 
 void uniformColour(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 
+/// What the shaders read per shape drawn, laid out as their instance attributes.
+struct Instance {
+    float model[16];
+    float normal[9];
+    float colour[4];
+    float metres[3];
+};
+
+Instance instanceOf(const DrawItem& item) {
+    Instance in{};
+    std::copy(std::begin(item.model.m), std::end(item.model.m), in.model);
+    std::copy(std::begin(item.normal), std::end(item.normal), in.normal);
+    const Color c = item.material ? item.material->color : Color::white();
+    in.colour[0] = c.r;
+    in.colour[1] = c.g;
+    in.colour[2] = c.b;
+    in.colour[3] = c.a;
+    in.metres[0] = item.metres.x;
+    in.metres[1] = item.metres.y;
+    in.metres[2] = item.metres.z;
+    return in;
+}
+
+/// Points the bound vertex array's instance attributes at `first` onwards of the bound buffer.
+void pointInstances(size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const size_t base = first * sizeof(Instance);
+    const auto attribute = [&](GLuint index, GLint count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint col = 0; col < 4; ++col) attribute(5 + col, 4, offsetof(Instance, model) + col * 4 * sizeof(float));
+    for (GLuint col = 0; col < 3; ++col) attribute(9 + col, 3, offsetof(Instance, normal) + col * 3 * sizeof(float));
+    attribute(12, 4, offsetof(Instance, colour));
+    attribute(13, 3, offsetof(Instance, metres));
+}
+
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -149,6 +192,16 @@ MeshPass::~MeshPass() {
         if (s.vao) glDeleteVertexArrays(1, &s.vao);
     }
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (instances_) glDeleteBuffers(1, &instances_);
+}
+
+void MeshPass::uploadInstances(const std::vector<const DrawItem*>& items) {
+    std::vector<Instance> data;
+    data.reserve(items.size());
+    for (const DrawItem* item : items) data.push_back(instanceOf(*item));
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // A fresh store each time, so the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)), data.data(), GL_STREAM_DRAW);
 }
 
 bool MeshPass::init() {
@@ -156,11 +209,11 @@ bool MeshPass::init() {
         !sky_.build("sky", kSkyVertex, kSkyFragment))
         return false;
     const auto at = [this](const char* name) { return lit_.uniform(name); };
-    u_ = {at("uViewProjection"), at("uModel"),        at("uNormal"),        at("uMetres"),    at("uTile"),
-          at("uFacade"),         at("uColour"),       at("uTexture"),       at("uSunDirection"), at("uSun"),
-          at("uSkyAmbient"),     at("uGroundAmbient"), at("uFogColour"),    at("uFogDensity"), at("uCamera"),
-          at("uShadowMatrix"),   at("uShadowMap"),    at("uShadows"),       at("uShadowTexel")};
-    uDepthMvp_ = depth_.uniform("uMvp");
+    u_ = {at("uViewProjection"), at("uTile"),          at("uFacade"),       at("uTexture"),   at("uSunDirection"),
+          at("uSun"),            at("uSkyAmbient"),    at("uGroundAmbient"), at("uFogColour"), at("uFogDensity"),
+          at("uCamera"),         at("uShadowMatrix"),  at("uShadowMap"),    at("uShadows"),   at("uShadowTexel")};
+    uDepthMvp_ = depth_.uniform("uLightViewProjection");
+    glGenBuffers(1, &instances_);
     uSkyInverse_ = sky_.uniform("uInverse");
     uSkyZenith_ = sky_.uniform("uZenith");
     uSkyHorizon_ = sky_.uniform("uHorizon");
@@ -223,22 +276,27 @@ void MeshPass::drawShadows(const std::vector<DrawItem>& items, PassStats& stats)
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    MeshShape bound = MeshShape::Box;
-    bool any = false;
-    for (const DrawItem& item : items) {
-        // Flat things on the ground (roads, markings, the grass) cast nothing worth drawing.
-        if (item.translucent || item.filter->shape == MeshShape::Plane) continue;
-        if (!shadowMap_.volume().intersects(item.world)) continue;
-        const Mat4 mvp = shadowMap_.lightViewProjection() * item.model;
-        glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
-        if (!any || bound != item.filter->shape) {
-            bound = item.filter->shape;
-            any = true;
-            glBindVertexArray(shapes_[static_cast<size_t>(bound)].vao);
-        }
-        glDrawElements(GL_TRIANGLES, shapes_[static_cast<size_t>(bound)].indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.shadowCasters;
+    // Flat things on the ground (roads, markings, the grass) cast nothing worth drawing.
+    std::vector<const DrawItem*> casters;
+    for (const DrawItem& item : items)
+        if (!item.translucent && item.filter->shape != MeshShape::Plane && shadowMap_.volume().intersects(item.world))
+            casters.push_back(&item);
+    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return a->filter->shape < b->filter->shape; });
+    const Mat4 light = shadowMap_.lightViewProjection();
+    glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, light.m);
+    uploadInstances(casters);
+    // One draw per mesh.
+    for (size_t first = 0; first < casters.size();) {
+        const MeshShape shape = casters[first]->filter->shape;
+        size_t last = first;
+        while (last < casters.size() && casters[last]->filter->shape == shape) ++last;
+        const Shape& mesh = shapes_[static_cast<size_t>(shape)];
+        glBindVertexArray(mesh.vao);
+        pointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
+        stats.shadowCasters += static_cast<int>(last - first);
         ++stats.drawCalls;
+        first = last;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -256,10 +314,7 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
     const bool shadows = preset.shadowDistance > 0 && preset.shadowMapSize > 0 && shadowMap_.ensure(preset.shadowMapSize);
     if (shadows) {
         shadowMap_.place(camera, light_.sunDirection, preset.shadowDistance);
-        // Sorted by shape so that the depth pass binds each mesh once.
-        std::vector<DrawItem> casters = items;
-        std::stable_sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.filter->shape < b.filter->shape; });
-        drawShadows(casters, stats);
+        drawShadows(items, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);
     }
@@ -308,44 +363,48 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
-    GLuint boundTexture = 0;
-    int boundShape = -1;
-    const auto drawOne = [&](const DrawItem& item, const TextureCache::Entry& tex) {
-        // Planes are seen from both sides (a sign, a marking seen from below the road).
-        if (item.filter->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        if (tex.id != boundTexture) {
-            boundTexture = tex.id;
-            glBindTexture(GL_TEXTURE_2D, tex.id);
-            glUniform2f(u_.tile, tex.layout.tileU, tex.layout.tileV);
-            glUniform1i(u_.facade, tex.layout.facade ? 1 : 0);
+    // Runs of one texture and one mesh, each one instanced draw. Translucent shapes keep their
+    // far-to-near order, so only neighbours that share both are drawn together.
+    const auto drawRuns = [&](const std::vector<std::pair<const DrawItem*, const TextureCache::Entry*>>& list) {
+        std::vector<const DrawItem*> items;
+        items.reserve(list.size());
+        for (const auto& entry : list) items.push_back(entry.first);
+        uploadInstances(items);
+        GLuint boundTexture = 0;
+        for (size_t first = 0; first < list.size();) {
+            const TextureCache::Entry& tex = *list[first].second;
+            const MeshShape shape = list[first].first->filter->shape;
+            size_t last = first;
+            while (last < list.size() && list[last].second->id == tex.id && list[last].first->filter->shape == shape) ++last;
+            // Planes are seen from both sides (a sign, a marking seen from below the road).
+            if (shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            if (tex.id != boundTexture || first == 0) {
+                boundTexture = tex.id;
+                glBindTexture(GL_TEXTURE_2D, tex.id);
+                glUniform2f(u_.tile, tex.layout.tileU, tex.layout.tileV);
+                glUniform1i(u_.facade, tex.layout.facade ? 1 : 0);
+            }
+            const Shape& mesh = shapes_[static_cast<size_t>(shape)];
+            glBindVertexArray(mesh.vao);
+            pointInstances(first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
+            stats.drawn += static_cast<int>(last - first);
+            ++stats.drawCalls;
+            first = last;
         }
-        const Color c = item.material ? item.material->color : Color::white();
-        glUniform4f(u_.colour, c.r, c.g, c.b, c.a);
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(u_.normal, 1, GL_FALSE, item.normal);
-        glUniform3f(u_.metres, item.metres.x, item.metres.y, item.metres.z);
-        const int shape = static_cast<int>(item.filter->shape);
-        if (shape != boundShape) {
-            boundShape = shape;
-            glBindVertexArray(shapes_[static_cast<size_t>(shape)].vao);
-        }
-        glDrawElements(GL_TRIANGLES, shapes_[static_cast<size_t>(shape)].indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawn;
-        ++stats.drawCalls;
     };
     glDisable(GL_BLEND);
-    for (const auto& [item, tex] : opaque) drawOne(*item, *tex);
+    drawRuns(opaque);
     // The sky where nothing opaque was drawn, then what is seen through.
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);
     if (!translucent.empty()) {
         glUseProgram(lit_.id());
-        boundShape = -1;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const auto& [item, tex] : translucent) drawOne(*item, *tex);
+        drawRuns(translucent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

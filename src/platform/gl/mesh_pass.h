@@ -2,7 +2,9 @@
 // The 3D pass: every shown MeshFilter + MeshRenderer the camera can see, textured and lit by the
 // sun and the sky, in fog towards the horizon, with the sun's shadows where the quality preset has
 // them. Opaque shapes sorted by texture and shape, then the sky where none was drawn, then
-// translucent shapes from the farthest, blended over them.
+// translucent shapes from the farthest, blended over them. Shapes share five unit meshes, so all
+// the opaque shapes of one texture and mesh are one instanced draw, whatever the size of the town:
+// each carries its matrix, colour and size as instance data.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -56,15 +58,18 @@ private:
     };
     void drawSky(const Camera& camera, const Mat4& viewProjection);
     void drawShadows(const std::vector<DrawItem>& items, PassStats& stats);
+    /// Puts the per-shape data of `items`, in this order, into the instance buffer (bound after).
+    void uploadInstances(const std::vector<const DrawItem*>& items);
 
     Program lit_, depth_, sky_;
     struct {
-        GLint viewProjection, model, normal, metres, tile, facade, colour, texture, sunDirection, sun, skyAmbient,
-            groundAmbient, fogColour, fogDensity, camera, shadowMatrix, shadowMap, shadows, shadowTexel;
+        GLint viewProjection, tile, facade, texture, sunDirection, sun, skyAmbient, groundAmbient, fogColour, fogDensity,
+            camera, shadowMatrix, shadowMap, shadows, shadowTexel;
     } u_{};
     GLint uDepthMvp_ = -1;
     GLint uSkyInverse_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1;
     GLuint skyVao_ = 0;
+    GLuint instances_ = 0;  ///< per-shape data of the shapes drawn, refilled for each pass
     std::array<Shape, 5> shapes_{};
     TextureCache textures_;
     ShadowMap shadowMap_;

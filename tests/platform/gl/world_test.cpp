@@ -149,6 +149,41 @@ TEST_F(World, LensDirtSmudgesTheSkyAtQualityFiveOnly) {
     EXPECT_EQ(darker(dirty, clean, 4), 0);
 }
 
+// A row of boxes in alternate colours, red from the left, and cylinders above them.
+Json row() {
+    Json objects = Json::array({Json::parse(R"({"name": "Main Camera", "position": [0, 1, -12],
+        "components": [{"type": "Camera", "fields": {"clearFlags": "SolidColor"}}]})")});
+    for (int i = 0; i < 6; ++i) {
+        const Json colour = i % 2 ? Json::array({0, 0, 1}) : Json::array({1, 0, 0});
+        objects.push_back({{"name", "Box" + std::to_string(i)}, {"position", {-5 + 2 * i, 1, 0}},
+                           {"components", {{{"type", "MeshFilter"}, {"fields", {{"shape", "Box"}, {"size", {1.5, 1.5, 1.5}}}}},
+                                           {{"type", "MeshRenderer"}, {"fields", {{"materials", {{{"name", "paint"}, {"color", colour}}}}}}}}}});
+    }
+    for (int i = 0; i < 3; ++i)
+        objects.push_back({{"name", "Post" + std::to_string(i)}, {"position", {-4 + 4 * i, 4, 0}},
+                           {"components", {{{"type", "MeshFilter"}, {"fields", {{"shape", "Cylinder"}, {"size", {0.5, 1, 0.5}}}}},
+                                           {{"type", "MeshRenderer"}}}}});
+    return {{"objects", objects}};
+}
+
+TEST_F(World, ShapesOfOneTextureAndMeshAreOneDrawEachInTheirOwnPlaceAndColour) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(row(), "Row"));
+    qualitySettings().setLevel(2);
+    const Shot s = take(*window);
+    const gl::FrameStats& f = window->renderer().lastFrame();
+    EXPECT_EQ(f.meshes, 9);
+    EXPECT_EQ(f.drawCalls, 2) << "the boxes in one draw, the posts in another";
+    // Screen x of the boxes' centres: about 36, 54, 71, 89, 106, 124 on row 60.
+    const int xs[] = {36, 54, 71, 89, 106, 124};
+    for (int i = 0; i < 6; ++i) {
+        const unsigned char* p = s.at(xs[i], 60);
+        if (i % 2) EXPECT_GT(p[2], p[0] + 30) << "box " << i << " is blue";
+        else EXPECT_GT(p[0], p[2] + 30) << "box " << i << " is red";
+    }
+}
+
 TEST(Culling, FrustumKeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
     registerCameraTypes();
     Engine engine;
