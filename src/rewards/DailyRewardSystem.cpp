@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kTag = "DailyRewardSystem";
+constexpr const char* kDailyTag = "DailyRewardSystem";
 
 void checkButtons(const std::vector<platform::Handle<platform::Button>>& list) {
     if (list.size() < static_cast<size_t>(DailyRewardSystem::kStreakDays))
@@ -47,7 +47,7 @@ void DailyRewardSystem::start() {
         if (platform::Button* button = b.get()) button->interactable = false;
     if (const std::string error = configurationError(); !error.empty()) {
         // Refused at load when the scene file says so; this catches a panel put together otherwise.
-        platform::logError(kTag, gameObject().path() + ": " + error + "; no daily reward is paid");
+        platform::logError(kDailyTag, gameObject().path() + ": " + error + "; no daily reward is paid");
         hidePanel();
         return;
     }
@@ -73,7 +73,7 @@ void DailyRewardSystem::start() {
 }
 
 void DailyRewardSystem::GiveReward(int day) {
-    platform::log(kTag, "Reward gvng for:" + std::to_string(day1_reward));
+    platform::log(kDailyTag, "Reward gvng for:" + std::to_string(day1_reward));
     Database& db = Database::Instance();
     platform::StoreTransaction tx(platform::store());
     auto enable = [this](int index) {

@@ -7,7 +7,7 @@
 #include "publisher/AdManager.h"
 
 namespace {
-constexpr const char* kTag = "RewardedVideoOffer";
+constexpr const char* kOfferTag = "RewardedVideoOffer";
 }
 
 bool RewardedVideoOffer::isPending() const {
@@ -27,7 +27,7 @@ void RewardedVideoOffer::Show() {
             if (RewardedVideoOffer* offer = self.get()) offer->watched(request);
         });
     } catch (const platform::HostCallError& e) {
-        platform::logWarning(kTag, gameObject().path() + ": the video could not be asked for: " + e.what());
+        platform::logWarning(kOfferTag, gameObject().path() + ": the video could not be asked for: " + e.what());
         pending_ = 0;
         onFailed.invoke();
         return;
@@ -44,7 +44,7 @@ void RewardedVideoOffer::Show() {
 
 void RewardedVideoOffer::watched(uint64_t request) {
     if (pending_ != request) {
-        platform::log(kTag, gameObject().path() + ": a video already paid or given up was reported again; nothing more");
+        platform::log(kOfferTag, gameObject().path() + ": a video already paid or given up was reported again; nothing more");
         return;
     }
     pending_ = 0;
