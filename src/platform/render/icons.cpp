@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace platform {
 namespace {
 
@@ -29,8 +31,6 @@ P rotate(P p, float radians) {
 }
 float join(float a, float b) { return std::min(a, b); }
 float cut(float a, float b) { return std::max(a, -b); }
-
-constexpr float kPi = 3.14159265f;
 
 float speedDial(P p) {
     // The dial open at the bottom, the needle pointing up and to the right.
