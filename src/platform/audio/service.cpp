@@ -24,13 +24,20 @@ AudioService::~AudioService() {
         if (s.voice >= 0) backend_->stop(s.voice);
 }
 
+namespace {
+constexpr double kShotTailSeconds = 0.5;
+}  // namespace
+
 void AudioService::playOnce(std::string_view clip, float volume) {
     const SoundClip* c = library().find(clip);
     if (!c) {
         logWarning("Audio", "no sound \"" + std::string(clip) + "\" in the sound list");
         return;
     }
-    shots_.push_back(Shot{*c, clampVolume(volume), -1, false, c->seconds});
+    // The voice is kept a while past the clip's length: the device mixes behind the game, and a
+    // long frame (a scene loading after a tap, a 30 fps cap) would otherwise halt a 20 ms click
+    // before it was ever heard. A finished one-shot plays nothing meanwhile.
+    shots_.push_back(Shot{*c, clampVolume(volume), -1, false, c->seconds + kShotTailSeconds});
 }
 
 void AudioService::setListenerVolume(float volume) {

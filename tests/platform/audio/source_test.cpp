@@ -191,10 +191,12 @@ TEST_F(Sources, OneShotsSoundToTheirEndTiedToNoSource) {
     ASSERT_EQ(backend->voices().size(), 2u);
     EXPECT_FLOAT_EQ(backend->voices().begin()->second.volume, 0.5f);
     EXPECT_FALSE(backend->voices().begin()->second.loop);
-    engine.runSeconds(0.05f);
-    EXPECT_EQ(backend->voices().size(), 2u);
-    engine.runSeconds(0.1f);
-    EXPECT_TRUE(backend->voices().empty()) << "each voice given back after its 0.1 s";
+    engine.frame(0.1f);  // one long frame, as when a scene loads right after a tap
+    EXPECT_EQ(backend->voices().size(), 2u) << "a frame longer than the clip does not halt it unheard";
+    engine.runSeconds(0.15f);
+    EXPECT_EQ(backend->voices().size(), 2u) << "kept past its 0.1 s: the device mixes behind the game";
+    engine.runSeconds(0.5f);
+    EXPECT_TRUE(backend->voices().empty()) << "each voice given back once it has surely been heard";
 }
 
 TEST_F(Sources, DeactivatedOrDestroyedSourcesFallSilent) {
