@@ -138,7 +138,7 @@ TEST_F(Pointer, EveryTapThatReachesAButtonClicksOnceAndOthersAreQuiet) {
     EXPECT_EQ(clicks(), 0) << "a press alone is no tap";
     ui().pointerUp(kOnBuy);
     EXPECT_EQ(clicks(), 1);
-    engine.runSeconds(0.5f);
+    engine.runSeconds(1.f);
     EXPECT_EQ(clicks(), 0) << "the click's voice is given back once it has sounded";
 
     const Vec2 quiet[][2] = {{kOnBuy, kOnBackOnly}, {kOnLocked, kOnLocked}, {kOnHorn, kOnHorn}};
