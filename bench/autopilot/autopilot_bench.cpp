@@ -5,6 +5,7 @@
 // of the driving scene (BM_LoadReferenceLevel) and of the menu (BM_OpenMainMenu) are reported apart.
 //
 //   build/bench-release/bench/autopilot/bench_autopilot
+#include "../bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -23,6 +24,8 @@
 
 namespace {
 
+using benchsupport::Quiet;
+
 /// The plain sequence level with the most stops, in table order on a tie.
 std::string referenceLevel() {
     std::ifstream in(std::string(BUSGAME_SOURCE_DIR) + "/tools/levels/levels.json");
@@ -40,12 +43,6 @@ std::string referenceLevel() {
     if (best.empty()) throw std::runtime_error("the level table has no plain sequence level");
     return best;
 }
-
-struct Quiet {
-    Quiet() { previous = platform::setLogSink([](const platform::LogLine&) {}); }
-    ~Quiet() { platform::setLogSink(previous); }
-    platform::LogSink previous;
-};
 
 void BM_AutoplayReferenceLevel(benchmark::State& state) {
     app::registerAllTypes();

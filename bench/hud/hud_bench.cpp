@@ -6,6 +6,7 @@
 // per frame and their difference.
 //
 //   build/bench/bench/hud/bench_hud
+#include "../bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -26,17 +27,8 @@
 
 namespace {
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Quiet {
-    Quiet() { previous = platform::setLogSink([](const platform::LogLine&) {}); }
-    ~Quiet() { platform::setLogSink(previous); }
-    platform::LogSink previous;
-};
+using benchsupport::cpuSeconds;
+using benchsupport::Quiet;
 
 template <class T>
 void collect(platform::Engine& engine, std::vector<platform::Component*>& out) {

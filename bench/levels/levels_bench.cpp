@@ -7,6 +7,7 @@
 //   env BENCH_LEVEL=40 ... to play another level than "1"
 //   env BENCH_TODAY=old-1-asil-bolum.json ... adds a third run ("today") on that scene file, e.g.
 //   the scene of an earlier commit: git show REV:assets/scenes/1-asil-bolum.json > old.json
+#include "../bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,6 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using benchsupport::Quiet;
 
 const char* kScene = "1-ASIL BOLUM";
 
@@ -86,12 +89,6 @@ void variants(benchmark::internal::Benchmark* b) {
     b->Arg(0)->Arg(1);
     if (todayFile()) b->Arg(2);
 }
-
-struct Quiet {
-    Quiet() { previous = platform::setLogSink([](const platform::LogLine&) {}); }
-    ~Quiet() { platform::setLogSink(previous); }
-    platform::LogSink previous;
-};
 
 platform::EngineConfig config(int64_t variant) {
     static platform::EngineConfig configs[3];

@@ -5,6 +5,7 @@
 // same minutes of the machine; the counters are microseconds of CPU per frame and their ratio.
 //
 //   build/bench/bench/rewards/bench_rewards
+#include "../bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -19,17 +20,8 @@
 
 namespace {
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Quiet {
-    Quiet() { previous = platform::setLogSink([](const platform::LogLine&) {}); }
-    ~Quiet() { platform::setLogSink(previous); }
-    platform::LogSink previous;
-};
+using benchsupport::cpuSeconds;
+using benchsupport::Quiet;
 
 void BM_MenuFrameWithAndWithoutGiftPanel(benchmark::State& state) {
     app::registerAllTypes();
