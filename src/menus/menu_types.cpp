@@ -25,6 +25,7 @@
 #include "menus/PanelController.h"
 #include "menus/ShowChance.h"
 #include "menus/ShowOneTime.h"
+#include "menus/balance_display.h"
 #include "menus/pause_control.h"
 #include "platform/reflect.h"
 
@@ -57,6 +58,7 @@ void registerMenuTypes() {
     platform::registerComponent<ShowChance>("ShowChance");
     platform::registerComponent<ShowOneTime>("ShowOneTime");
     platform::registerComponent<PauseControl>("PauseControl");
+    platform::registerComponent<BalanceDisplay>("BalanceDisplay");
 }
 
 }  // namespace menus

@@ -17,7 +17,7 @@ Object paths for scenarios:
       Action            InUse under Buy, Select and SpecialCarText: "In use" shows through when
                         none of them is up
       ChangeColor, ChangeTexture   open the panel on the paints or the liveries
-      Balance           GoldText, TGoldText with their marks
+      Balance           GoldText, TGoldText with their marks (balance_parts.py)
       Videos            GoldVideo (10000 gold), PearlVideo (60 pearls), Gift (InitGift)
       NoMoney           the not-enough-money notice, Close
 """
@@ -30,6 +30,7 @@ import scenekit as sk  # noqa: E402
 import make_menu as m  # noqa: E402 (the menu tool's builders; imported lazily by it)
 import make_buses  # noqa: E402
 import ratings  # noqa: E402
+import balance_parts  # noqa: E402
 
 STAGE = 'Stage'
 MARKETING = {'target': STAGE, 'component': 'Marketing'}
@@ -192,17 +193,7 @@ def names(buses, base):
         for b in buses])
 
 
-def balance(t):
-    c = t['colours']
-    return sk.obj('Balance', [m.box(-170, -45, 300, 56, (1, 1)), m.image(c['panel'], raycast=False)], [
-        sk.obj('GoldMark', [m.box(22, 0, 22, 22, (0, 0.5)), m.image(c['accent'], raycast=False)]),
-        sk.obj('GoldText', [m.rect((0.13, 0), (0.55, 1)), m.text('00', 26, c['accent'], 'MiddleLeft')]),
-        sk.obj('PearlMark', [m.box(-118, 0, 20, 20, (1, 0.5)), m.image(PEARL, raycast=False)]),
-        sk.obj('TGoldText', [m.rect((0.65, 0), (1, 1)), m.text('0', 26, PEARL, 'MiddleLeft')]),
-    ])
-
-
-PEARL = '#bfe9ff'
+PEARL = balance_parts.PEARL
 
 
 def price_box(t):
@@ -267,7 +258,7 @@ def showroom(t, catalogue, base):
         action(t),
         m.button('ChangeColor', 'Paint', m.box(-170, 190, 140, 56, (1, 0)), [dict(MARKETING, method='ShowColors')], c['button'], 24),
         m.button('ChangeTexture', 'Livery', m.box(-170, 120, 140, 56, (1, 0)), [dict(MARKETING, method='ShowTextures')], c['button'], 24),
-        balance(t),
+        balance_parts.balance(m, t, base + '/Balance'),
         videos(t),
         no_money(t, base),
     ])

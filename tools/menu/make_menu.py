@@ -15,7 +15,8 @@ What the scene holds (object paths for scenarios):
     Stage               Marketing, Platform, Floor: the garage's showroom (see garage_parts.py)
     Canvas              Canvas (off until the first-run screen is closed), MenuController
       Backdrop          slides behind the screens as the camera's flags change (MenuGlide)
-      MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit
+      MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit,
+                        Balance (BalanceDisplay: GoldText, TGoldText; see balance_parts.py)
       Garage            Back, Showroom (the garage's controls: see garage_parts.py)
       LevelMenu         LevelMenuController; Tabs/<page>, Pages/<page>/<level> (LevelLock, Image,
                         Label), Pages/FreeMode/OfferSlot/Offer (FunMapSeller, Buy, NoMoney/Close; shown
@@ -47,6 +48,7 @@ import garage_parts  # noqa: E402
 import quiz_parts  # noqa: E402
 import touch_parts  # noqa: E402
 import looks_parts  # noqa: E402
+import balance_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -189,7 +191,8 @@ def main_menu(t):
         button('Quit', 'Quit', col(4), [call(CANVAS, 'MenuController', 'Exit')], c['quiet']),
         button('More', 'More', box(90, -60, 140, 60, (0, 1)),
                [show(CANVAS + '/SidePanel'), call(CANVAS + '/SidePanel', 'PanelController', 'UpdateGoldText')], c['quiet']),
-        sound_button('ses', CANVAS + '/MainMenu/ses', 'MenuController', box(-90, -60, 140, 60, (1, 1)), c),
+        balance_parts.balance(sys.modules[__name__], t, balance_parts.MAIN_MENU),
+        sound_button('ses', CANVAS + '/MainMenu/ses', 'MenuController', balance_parts.sound_place(sys.modules[__name__]), c),
         rewards_parts.gift_button(c['accent']),
     ])
 
@@ -401,7 +404,7 @@ def main_canvas(t, catalogue, columns):
         level_menu(t, catalogue['levels']),
         options(t, catalogue, columns),
         side_panel(t),
-        rewards_parts.daily_panel(),
+        rewards_parts.daily_panel(extra=[balance_parts.balance(sys.modules[__name__], t, balance_parts.DAILY)]),
         quiz_parts.quiz_panel(t, CANVAS + '/Quiz', garage_parts.STAGE),
     ])
 

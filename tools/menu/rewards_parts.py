@@ -34,9 +34,11 @@ def _gold(n):
     return '+{:,}'.format(n)
 
 
-def daily_panel():
+def daily_panel(extra=()):
     """Shown over the menu when a daily reward was paid at the start of the scene; the enabled
-    button (the streak day reached) closes it. Every button shows its day and what it pays."""
+    button (the streak day reached) closes it. Every button shows its day and what it pays. The
+    window is opaque and the screen round it dark, so nothing of the menu competes with it;
+    `extra` are more objects over the dark screen (the balance the reward was paid into)."""
     days = []
     for i in range(5):
         x = (i - 2) * 170
@@ -46,17 +48,17 @@ def daily_panel():
             sk.obj('Label', [_rect((0, 0.68), (1, 0.95)), _text('Day %d' % (i + 1), 26)]),
             sk.obj('Amount', [_rect((0, 0.1), (1, 0.6)), _text(pays, 26 if i < 4 else 22, '#ffdc00')]),
         ]))
-    return sk.obj('Daily', [_rect((0, 0), (1, 1)), sk.comp('Image', {'color': sk.colour('#000000a0')}),
+    return sk.obj('Daily', [_rect((0, 0), (1, 1)), sk.comp('Image', {'color': sk.colour('#050a12e0')}),
                             sk.comp('DailyRewardSystem', {
                                 'day1_reward': DAILY_GOLD[0], 'day2_reward': DAILY_GOLD[1],
                                 'day3_reward': DAILY_GOLD[2], 'day4_reward': DAILY_GOLD[3],
                                 'big_reward': DAILY_BUS, 'buttons': [DAILY + '/Days/Day%d' % (i + 1) for i in range(5)]})], [
-        sk.obj('Window', [_box(0, 0, 960, 440), sk.comp('Image', {'color': sk.colour('#1e3d59f0')})], [
+        sk.obj('Window', [_box(0, 0, 960, 440), sk.comp('Image', {'color': sk.colour('#1e3d59')})], [
             sk.obj('Title', [_box(0, -45, 700, 60, (0.5, 1)), _text('Daily reward', 40, '#ffdc00')]),
             sk.obj('Hint', [_box(0, 45, 900, 44, (0.5, 0)), _text('Tap your reward; come back tomorrow for the next one', 24)]),
         ]),
         sk.obj('Days', [_box(0, -10, 860, 200)], days),
-    ])
+    ] + list(extra))
 
 
 def gift_button(colour):
