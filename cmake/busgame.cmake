@@ -23,15 +23,49 @@ function(busgame_add_subdirs)
   endforeach()
 endfunction()
 
-# busgame_test(NAME sources... LIBS libs...): one GoogleTest executable registered with ctest.
+# busgame_test(NAME sources... LIBS libs... [GROUPED suite count...]): one GoogleTest executable
+# registered with ctest, each test case as a ctest test of its own. GROUPED takes pairs of a suite
+# name as gtest prints it (such as "Table/LevelWon") and a count: the cases of that suite run in
+# `count` ctest tests ("Table/LevelWon.group_03_of_12") instead, each one process playing its share
+# of the cases one after another (gtest's sharding), so that what a process builds once (parsed
+# scenes, registered types) serves many cases. The output of a group names each case that passed
+# or failed; `ctest -R` then picks groups, and the executable's --gtest_filter picks a case.
 function(busgame_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;GROUPED" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE BUSGAME_ASSETS_DIR="${BUSGAME_ASSETS_DIR}"
                                              BUSGAME_SOURCE_DIR="${BUSGAME_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(grouped "")
+  while(T_GROUPED)
+    list(POP_FRONT T_GROUPED suite count)
+    if(NOT count MATCHES "^[1-9][0-9]*$")
+      message(FATAL_ERROR "busgame_test(${name}): GROUPED ${suite} needs a count of groups, not \"${count}\"")
+    endif()
+    list(APPEND grouped "${suite}.*")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      math(EXPR shown "${i} + 1")
+      string(LENGTH "${count}" width)
+      string(LENGTH "${shown}" shownWidth)
+      while(shownWidth LESS width)
+        string(PREPEND shown "0")
+        string(LENGTH "${shown}" shownWidth)
+      endwhile()
+      set(test "${suite}.group_${shown}_of_${count}")
+      add_test(NAME ${test} COMMAND ${name} "--gtest_filter=${suite}.*")
+      # A group plays many cases: started first, it does not finish alone at the end of a parallel run.
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}"
+                                              TIMEOUT 1200 COST 1000)
+    endforeach()
+  endwhile()
+  if(grouped)
+    list(JOIN grouped ":" filter)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}" PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # busgame_sanitized_optimisation(LEVEL targets...): in a sanitized Debug build (./test.sh), compiles

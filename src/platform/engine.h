@@ -89,6 +89,8 @@ struct SceneListEntry {
     std::string file;  ///< relative to the assets folder
 };
 
+class ParsedFileCache;
+
 struct EngineConfig {
     std::filesystem::path assetsDir = BUSGAME_ASSETS_DIR;
 };
@@ -154,6 +156,10 @@ public:
     /// nullptr (and a log line) when unknown or malformed.
     const GameObject* loadResource(std::string_view name);
     const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
+    /// From now on scene and resource files are read through `cache`, parsed once and shared with
+    /// the other engines given the same cache (platform/parsed_file_cache.h); without one, each
+    /// load parses its file.
+    void shareParsedFiles(std::shared_ptr<ParsedFileCache> cache) { parsedFiles_ = std::move(cache); }
     /// Called after a scene became active (its objects awake); the scenario trace listens here.
     void setSceneLoadedListener(std::function<void(Scene&)> fn) { sceneLoaded_ = std::move(fn); }
 
@@ -223,6 +229,7 @@ private:
     void queueStart(Component& c);
 
     EngineConfig config_;
+    std::shared_ptr<ParsedFileCache> parsedFiles_;
     Clock clock_;
     std::unique_ptr<Store> store_;
     Random random_;

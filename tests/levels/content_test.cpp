@@ -8,6 +8,7 @@
 #include "app/register_types.h"
 #include "data/GameConfigs.h"
 #include "level_table.h"
+#include "shared_content.h"
 #include "data/Database.h"
 #include "garage/MaterialLoader.h"
 #include "mission/BusStopAreaScript.h"
@@ -30,6 +31,7 @@ using platform::GameObject;
 class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { app::registerAllTypes(); }
+    void SetUp() override { leveltest::shareContent(engine); }
     platform::Engine engine;
     platform::LogCapture logs;
 };
@@ -125,7 +127,8 @@ TEST_F(ContentTest, TheBusOfALevelWearsThePaintChosenInTheGarage) {
 }
 
 /// Each level of the table, started as the level menu starts it: only its content comes up, and it
-/// holds what the mission needs. One test per level: a load of the shared scene is the cost.
+/// holds what the mission needs. One test per level; the levels run in groups (tests/levels/CMakeLists.txt)
+/// whose processes parse the shared scene once.
 class LevelContent : public ::testing::TestWithParam<leveltest::LevelRow> {
 protected:
     static void SetUpTestSuite() { app::registerAllTypes(); }
@@ -136,6 +139,7 @@ TEST_P(LevelContent, ComesUpAloneWithItsMissionAndHud) {
     {
         const leveltest::LevelRow& row = GetParam();
         platform::Engine e;
+        leveltest::shareContent(e);
         e.store().setString("LoadingLevel", row.name);
         const std::string scene = row.freeRoam ? "MEGA UPDATE" : "1-ASIL BOLUM";
         ASSERT_TRUE(e.loadScene(scene));

@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "data/level_catalog.h"
 #include "level_table.h"
+#include "shared_content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -45,6 +46,7 @@ std::string expectedOpened(const std::string& level) { return std::string(player
 TEST_P(LevelWon, ByTheAutopilot) {
     const leveltest::LevelRow& row = GetParam().row;
     platform::Engine engine;
+    leveltest::shareContent(engine);
     platform::LogCapture logs;
     if (GetParam().bus >= 0) Database::Instance().CurrentBus(GetParam().bus);
     engine.random().seed(7);  // a free-roam map draws its stops: the same draws on every run

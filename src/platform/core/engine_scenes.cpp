@@ -65,8 +65,8 @@ bool Engine::loadScene(int buildIndex) {
     std::string label = "scenes/" + entry.file;
     try {
         if (!safeRelative(entry.file)) throw SceneError("scene list entry \"" + entry.name + "\" has an unsafe file name");
-        Json doc = readJsonFile(config_.assetsDir / "scenes" / entry.file, label);
-        return stageScene(doc, entry.name, buildIndex, label);
+        auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
+        return stageScene(*doc, entry.name, buildIndex, label);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
         return false;
@@ -112,7 +112,9 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
     auto parsed = std::make_shared<ParsedSceneFuture>();
     parsed->label = "scenes/" + entry.file;
     auto file = config_.assetsDir / "scenes" / entry.file;
-    parsed->json = std::async(std::launch::async, [file, label = parsed->label] { return readJsonFile(file, label); });
+    parsed->json = std::async(std::launch::async, [file, label = parsed->label, cache = parsedFiles_] {
+        return readSceneDocument(cache.get(), file, label);
+    });
     op->parsed_ = parsed;
     asyncLoads_.push_back(op);
     return op;
@@ -130,7 +132,7 @@ void Engine::activateFinishedLoads() {
         // of this frame.
         bool ok = false;
         try {
-            ok = stageScene(op.parsed_->json.get(), op.name_, op.index_, op.parsed_->label);
+            ok = stageScene(*op.parsed_->json.get(), op.name_, op.index_, op.parsed_->label);
         } catch (const std::exception& e) {
             logError("Scene", e.what());  // the file could not be read or parsed
         }
@@ -191,8 +193,8 @@ const GameObject* Engine::loadResource(std::string_view name) {
         std::string file = list.at(key).get<std::string>();
         if (!safeRelative(file)) throw SceneError("resource \"" + key + "\" has an unsafe file name");
         std::string label = "resources/" + file;
-        Json doc = readJsonFile(config_.assetsDir / "resources" / file, label);
-        auto roots = buildObjects(doc, label, true);
+        auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "resources" / file, label);
+        auto roots = buildObjects(*doc, label, true);
         resources_[key] = roots.front();
         return roots.front().get();
     } catch (const std::exception& e) {

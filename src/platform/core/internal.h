@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/parsed_file_cache.h"
 
 namespace platform {
 
@@ -61,8 +62,13 @@ std::vector<std::shared_ptr<GameObject>> buildObjects(const Json& doc, const std
 /// Reads and parses a JSON file; throws SceneError with the file name on failure.
 Json readJsonFile(const std::filesystem::path& file, const std::string& label, std::uintmax_t cap = file_cap::kScene);
 
+/// readJsonFile() through `cache` when there is one (Engine::shareParsedFiles): the document may be
+/// shared with other loads, so it is read-only.
+std::shared_ptr<const Json> readSceneDocument(ParsedFileCache* cache, const std::filesystem::path& file, const std::string& label,
+                                              std::uintmax_t cap = file_cap::kScene);
+
 struct ParsedSceneFuture {
-    std::future<Json> json;
+    std::future<std::shared_ptr<const Json>> json;
     std::string label;
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "platform/parsed_file_cache.h"
 #include "recorder.h"
 
 using namespace platform;
@@ -162,6 +163,42 @@ TEST_F(AssetScenes, AsyncLoadWaitsForTheActivationGate) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FALSE(op->failed());
     EXPECT_EQ(engine.activeScene()->name(), "Second");
+}
+
+TEST_F(AssetScenes, EnginesSharingParsedFilesParseEachOnceAndReadAChangedFileAgain) {
+    auto cache = std::make_shared<ParsedFileCache>();
+    {
+        Engine engine(EngineConfig{dir});
+        engine.shareParsedFiles(cache);
+        ASSERT_TRUE(engine.loadScene("Second"));
+        ASSERT_NE(engine.loadResource("bus"), nullptr);
+    }
+    EXPECT_EQ(cache->parses(), 2);
+    {
+        Engine engine(EngineConfig{dir});
+        engine.shareParsedFiles(cache);
+        ASSERT_TRUE(engine.loadScene("First"));
+        auto op = engine.loadSceneAsync("Second");
+        engine.waitForBackgroundLoads();
+        engine.frame(1 / 60.f);
+        ASSERT_TRUE(op->isDone());
+        EXPECT_NE(engine.find("Two"), nullptr);
+        ASSERT_NE(engine.loadResource("bus"), nullptr);
+        EXPECT_EQ(cache->parses(), 3) << "only the first scene was new";
+
+        write("scenes/second.json", R"({"objects": [{"name": "Changed"}]})");
+        ASSERT_TRUE(engine.loadScene("Second"));
+        EXPECT_NE(engine.find("Changed"), nullptr);
+        EXPECT_EQ(cache->parses(), 4);
+
+        LogCapture logs;
+        EXPECT_FALSE(engine.loadScene("Broken"));
+        EXPECT_FALSE(engine.loadScene("Broken"));
+        EXPECT_EQ(logs.lines().size(), 2u) << "a broken file is not kept: each load reports it";
+        write("scenes/broken.json", R"({"objects": [{"name": "Mended"}]})");
+        ASSERT_TRUE(engine.loadScene("Broken"));
+        EXPECT_NE(engine.find("Mended"), nullptr);
+    }
 }
 
 TEST_F(AssetScenes, ResourcesByNameAreDormantTemplates) {
