@@ -51,16 +51,18 @@ bool allOf(const std::string& v, size_t length, std::string_view alphabet) {
 std::string check(const Key& key, const Json& value) {
     if (!value.is_string()) return "expected a string, got " + jsonExcerpt(value);
     const std::string v = value.get<std::string>();
+    // The value is quoted cut: a file may hold any length of text there.
+    const std::string got = "\"" + textExcerpt(v) + "\"";
     switch (key.kind) {
         case Kind::Address:
-            if (!isAddress(v)) return "expected an http:// or https:// address without spaces, got \"" + v + "\"";
+            if (!isAddress(v)) return "expected an http:// or https:// address without spaces, got " + got;
             break;
         case Kind::ProductId:
-            if (!allOf(v, 8, "0123456789")) return "expected 8 decimal digits, got \"" + v + "\"";
+            if (!allOf(v, 8, "0123456789")) return "expected 8 decimal digits, got " + got;
             break;
         case Kind::Placement:
             if (!allOf(v, 32, "0123456789abcdef"))
-                return "expected 32 lowercase hexadecimal characters, got \"" + v + "\"";
+                return "expected 32 lowercase hexadecimal characters, got " + got;
             break;
     }
     return "";
