@@ -34,7 +34,15 @@ N parseNumber(const std::string& text) {
 
 int Arg::asInt() const {
     if (auto* v = std::get_if<int>(&value)) return *v;
-    if (auto* v = std::get_if<float>(&value)) return static_cast<int>(*v);
+    if (auto* v = std::get_if<float>(&value)) {
+        // Beyond the int range a float has no int value: converting it would be undefined.
+        if (!(*v >= -2147483648.f && *v < 2147483648.f)) {
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *v).ptr;
+            throw FieldError("expected a 32-bit integer, got " + std::string(digits, end));
+        }
+        return static_cast<int>(*v);
+    }
     if (auto* v = std::get_if<bool>(&value)) return *v ? 1 : 0;
     if (auto* v = std::get_if<std::string>(&value)) return parseNumber<int>(*v);
     return 0;

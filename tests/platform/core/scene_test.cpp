@@ -61,6 +61,8 @@ const BrokenCase kBroken[] = {
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: component "Recorder" has no operation "Nope")"},
     {"action_arg_not_a_number", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"onTap": [{"target": "Root", "component": "Recorder", "method": "Add", "arg": "three"}]}}]}]})",
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: expected an integer, got "three")"},
+    {"action_arg_beyond_int_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"onTap": [{"target": "Root", "component": "Recorder", "method": "Add", "arg": -1e30}]}}]}]})",
+     R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "onTap": action 0: expected a 32-bit integer, got -1e+30)"},
     {"int_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 4294967296}}]}]})",
      R"(scene file "scenes/broken.json": object "Root": component "Recorder", field "counter": expected a 32-bit integer, got 4294967296)"},
     {"int_as_float_out_of_range", R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "fields": {"counter": 3e9}}]}]})",
