@@ -93,9 +93,36 @@ def marketing(base):
 
 # ---- the screen ---------------------------------------------------------------------------------
 
+# The names a player reads. The catalogue's names are stored keys and resource names and stay as
+# they are; on screen every bus goes by a name of this studio's own, taken from its looks.
+DISPLAY_NAMES = {
+    'subaru': 'Sunny Hopper',
+    'golf': 'Town Shuttle',
+    'opel': 'Red Line',
+    'audi hatchbag': 'Blue Commuter',
+    'mini': 'Little Green',
+    'audi sedan': 'Metro Grey',
+    'bmw_2': 'Harbour Express',
+    'camaro': 'Orange Dash',
+    'range rover': 'Hill Climber',
+    'lambo': 'Hornet',
+    'ferrari': 'Scarlet Sprint',
+    'bugatti': 'Blue Comet',
+    'lambo modifiye': 'Lime Tuner',
+    'jeep': 'Safari',
+    'lambo apocalyptic': 'Wasteland',
+    'dodge': 'Crimson Coach',
+    'camaro_modifiyeli': 'Purple Custom',
+    'corvette': 'Grand Tourer',
+    'audi_yeni': 'Gold Liner',
+}
+
+
 def display_name(bus):
-    """The name a player reads: the catalogue's, in words ("audi_yeni" reads "Audi Yeni")."""
-    return ' '.join(w.capitalize() for w in bus.replace('_', ' ').split())
+    """The name a player reads for the catalogue's bus `bus`."""
+    if bus not in DISPLAY_NAMES:
+        raise SystemExit(f"tools/menu/garage_parts.py: bus \"{bus}\" of the bus table has no display name in DISPLAY_NAMES")
+    return DISPLAY_NAMES[bus]
 
 
 def language_rows(buses):
