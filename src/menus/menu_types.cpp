@@ -26,6 +26,8 @@
 #include "menus/ShowChance.h"
 #include "menus/ShowOneTime.h"
 #include "menus/balance_display.h"
+#include "menus/paint_panel_close.h"
+#include "menus/tab_mark.h"
 #include "menus/pause_control.h"
 #include "platform/reflect.h"
 
@@ -59,6 +61,8 @@ void registerMenuTypes() {
     platform::registerComponent<ShowOneTime>("ShowOneTime");
     platform::registerComponent<PauseControl>("PauseControl");
     platform::registerComponent<BalanceDisplay>("BalanceDisplay");
+    platform::registerComponent<PaintPanelClose>("PaintPanelClose");
+    platform::registerComponent<TabMark>("TabMark");
 }
 
 }  // namespace menus

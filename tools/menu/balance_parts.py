@@ -2,18 +2,20 @@
 them: a dark box in the top right corner of the screen with a gold mark and text and a pearl mark
 and text. BalanceDisplay keeps both texts equal to the balance frame by frame, so a reward shows
 the moment it pays, whoever pays it (the garage's Marketing writes its own box too, with the same
-numbers). make_menu.py adds the main menu's and the daily panel's, garage_parts.py the garage's;
+numbers). make_menu.py adds the main menu's, the level menu's and the daily panel's, garage_parts.py the garage's;
 the main menu's sound button sits under the box.
 
     Canvas/MainMenu/Balance          BalanceDisplay
       GoldText, TGoldText            gold ("2,500") and pearls ("10")
     Canvas/Daily/Balance             the same over the daily reward's dark screen, where the menu's is:
                                      the reward just paid is in it
+    Canvas/LevelMenu/Balance         the level menu's (the free-roam maps are sold for gold)
     Canvas/Garage/Showroom/Balance   the garage's (Marketing's GoldText and TGoldText)
 """
 PEARL = '#bfe9ff'
 MAIN_MENU = 'Canvas/MainMenu/Balance'
 DAILY = 'Canvas/Daily/Balance'
+LEVEL_MENU = 'Canvas/LevelMenu/Balance'
 
 
 def balance(m, t, path):

@@ -11,6 +11,8 @@ Object paths for scenarios:
       Stats             Speed, Acc, Control: Caption, Track/Bars (speedBars, accBars, controlBars):
                         one child per bus named as the bus, the fill of its bar (the speed's with Kmh)
       MaterialPanel/<bus>/colors/Color<i>, .../textures/Texture<i>   SelectColor(i), SelectTexture(i)
+      MaterialPanel/<bus>/colors/Close, .../textures/Close   shut the panel, the bus back in its own
+                        look (PaintPanelClose)
       BackBus, NextBus  browse the catalogue
       Owned             shows through while the price box is hidden (the shown bus or look is owned)
       PriceBox          Price (PriceText), GoldIcon, PearlIcon
@@ -188,9 +190,16 @@ def livery_sketch(texture):
     return []
 
 
+def close_button(t, path):
+    """In each list rather than beside them: the garage shows only the list that is open."""
+    return m.button('Close', 'Close', m.box(0, -100, 140, 44), [{'target': path, 'component': 'PaintPanelClose', 'method': 'Close'}],
+                    t['colours']['quiet'], 22, extra=[sk.comp('PaintPanelClose', {'marketing': STAGE})])
+
+
 def material_panel(t, table, buses, base):
     """One group per bus named as the bus, with "colors" and "textures" holding a swatch per entry
-    of that bus's lists, each calling SelectColor(i) or SelectTexture(i)."""
+    of that bus's lists, each calling SelectColor(i) or SelectTexture(i), and Close (PaintPanelClose:
+    the panel shuts and the bus is shown in its own look again)."""
     c = t['colours']
     groups = []
     for b in buses:
@@ -202,11 +211,12 @@ def material_panel(t, table, buses, base):
                                              sk.comp('Button', {'onClick': [dict(MARKETING, method='SelectTexture', arg=i)]})],
                            livery_sketch(mat.get('texture')))
                     for i, mat in enumerate(textures)]
+        group = base + '/MaterialPanel/' + b['name']
         groups.append(sk.obj(b['name'], [m.fill()], [
             sk.obj('colors', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Paint', 24, c['title'])])]
-                   + paints, active=False),
+                   + paints + [close_button(t, group + '/colors/Close')], active=False),
             sk.obj('textures', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Livery', 24, c['title'])])]
-                   + liveries, active=False),
+                   + liveries + [close_button(t, group + '/textures/Close')], active=False),
         ], active=False))
     # Opaque: it lies over the bars' frames while it is open.
     return sk.obj('MaterialPanel', [stats_place(), m.image('#0d1626', raycast=False)], groups,
@@ -283,8 +293,12 @@ def showroom(t, catalogue, base):
         m.button('NextBus', '>', m.box(295, 40, 60, 110), [dict(MARKETING, method='NextBus')], c['quiet'], 48),
     ] + price_box(t) + [
         action(t),
-        m.button('ChangeColor', 'Paint', m.box(-170, 190, 140, 56, (1, 0)), [dict(MARKETING, method='ShowColors')], c['button'], 24),
-        m.button('ChangeTexture', 'Livery', m.box(-170, 120, 140, 56, (1, 0)), [dict(MARKETING, method='ShowTextures')], c['button'], 24),
+        # Each list's control hides itself while its list is open and brings the other one back, so
+        # the player can switch between the paints and the liveries.
+        m.button('ChangeColor', 'Paint', m.box(-170, 190, 140, 56, (1, 0)),
+                 [dict(MARKETING, method='ShowColors'), m.show(base + '/ChangeTexture')], c['button'], 24),
+        m.button('ChangeTexture', 'Livery', m.box(-170, 120, 140, 56, (1, 0)),
+                 [dict(MARKETING, method='ShowTextures'), m.show(base + '/ChangeColor')], c['button'], 24),
         balance_parts.balance(m, t, base + '/Balance'),
         videos(t),
         no_money(t, base),

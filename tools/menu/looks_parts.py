@@ -14,8 +14,8 @@ def frame_rate(m, page_path, c):
     path = page_path + '/FrameRate'
     buttons, marks = [], []
     for i, (fps, caption) in enumerate(CAPS):
-        buttons.append(m.button('Cap%d' % i, caption, m.box(-110 + 110 * i, 10, 100, 50),
-                                [m.call(path, 'FrameRateOptions', 'SetFrameRateCap', fps)], c['button'], 20, children=[
+        buttons.append(m.button('Cap%d' % i, caption, m.box(-130 + 130 * i, 10, 120, 50),
+                                [m.call(path, 'FrameRateOptions', 'SetFrameRateCap', fps)], c['button'], 18, children=[
                                     m.sk.obj('Mark', [m.rect((0.1, 0.06), (0.9, 0.14)), m.image(c['accent'], raycast=False)],
                                              active=False)]))
         marks.append(path + '/Cap%d/Mark' % i)

@@ -18,10 +18,10 @@ What the scene holds (object paths for scenarios):
       MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit,
                         Balance (BalanceDisplay: GoldText, TGoldText; see balance_parts.py)
       Garage            Back, Showroom (the garage's controls: see garage_parts.py)
-      LevelMenu         LevelMenuController; Tabs/<page>, Pages/<page>/<level> (LevelLock, Image,
+      LevelMenu         LevelMenuController; Tabs/<page> (Open: marks the page shown), Pages/<page>/<level> (LevelLock, Image,
                         Label), Pages/FreeMode/OfferSlot/Offer (FunMapSeller, Buy, NoMoney/Close; shown
-                        while the last free-roam map is shut), Back
-      Options           OptionsMenuController; Tabs/..., Graphics/Quality<i>, Languages/Lang<i>,
+                        while the last free-roam map is shut), Back, Balance
+      Options           OptionsMenuController; <page>Tab (Open: marks the page shown), Graphics/Quality<i>, Languages/Lang<i>,
                         General/ses, General/FrameRate/Cap<i>, Driving/Sensor, Driving/Control<i>, Close
       SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
       Daily             DailyRewardSystem; Days/Day1..Day5 (shown when a reward was paid at start)
@@ -49,6 +49,7 @@ import quiz_parts  # noqa: E402
 import touch_parts  # noqa: E402
 import looks_parts  # noqa: E402
 import balance_parts  # noqa: E402
+import tabs_parts  # noqa: E402
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -183,7 +184,8 @@ def main_menu(t):
     c = t['colours']
     col = lambda i: box(0, 150 - i * 82, 360, 66)  # noqa: E731
     return screen('MainMenu', t, [
-        sk.obj('Title', [box(0, 270, 900, 90, (0.5, 0.5)), text('Bus Driving', 64, c['title'])]),
+        # Below the corner buttons' row, and small enough that a long translation clears them.
+        sk.obj('Title', [box(0, 245, 900, 80, (0.5, 0.5)), text('Bus Driving', 52, c['title'])]),
         button('Play', 'Play', col(0), [call(CANVAS, 'MenuController', 'OpenLevelMenu')], c['accent'], 34),
         button('Garage', 'Garage', col(1), [call(CANVAS, 'MenuController', 'OpenGarajMenu')], c['button']),
         button('Options', 'Options', col(2), [show(CANVAS + '/Options')], c['button']),
@@ -212,10 +214,11 @@ def garage(t, catalogue):
 def level_button(path, name, caption, size, c):
     """One level button: LevelLock on the button; "Image" its lock picture."""
     return button(name, None, sk.comp('RectTransform', {}), [call(path, 'LevelLock', 'Click')], c['button'], children=[
-        sk.obj('Label', [fill(), text(caption, 24)]),
+        # The caption keeps below the lock, which sits in the top right corner.
+        sk.obj('Label', [rect((0.03, 0), (0.97, 0.74)), text(caption, size)]),
         sk.obj('Image', [fill(), image(c['lock'], raycast=False)], [
-            sk.obj('Shackle', [rect((0.8, 0.72), (0.92, 0.9)), image('#bdc3c7', raycast=False)]),
-            sk.obj('Body', [rect((0.76, 0.56), (0.96, 0.78)), image('#ecf0f1', raycast=False)]),
+            sk.obj('Shackle', [rect((0.83, 0.84), (0.93, 0.95)), image('#bdc3c7', raycast=False)]),
+            sk.obj('Body', [rect((0.8, 0.7), (0.96, 0.86)), image('#ecf0f1', raycast=False)]),
         ]),
     ], extra=[sk.comp('LevelLock', {'level': name, 'theLock': path + '/Image'})])
 
@@ -241,7 +244,7 @@ def level_menu(t, levels):
     free = [lv['name'] for lv in levels if lv['freeRoam']]
     pages, tabs, buttons = [], [], {}
     covered = []
-    tab_w = 170
+    tab_w = 200
     page_names = [p['name'] for p in t['levelPages']] + ['FreeMode']
     for k, p in enumerate(t['levelPages']):
         first, last = p['levels']
@@ -266,7 +269,7 @@ def level_menu(t, levels):
     for i, n in enumerate(free):
         # A map is shown by its district's name (from the level table), a language key.
         caption = map_names.get(n) or '%s %d' % (t['levelLabel']['free'], i + 1)
-        kids.append(place(level_button(path + '/' + n, n, caption, 24, c), grid_place(i, t['freeGrid'], top=190)))
+        kids.append(place(level_button(path + '/' + n, n, caption, 20, c), grid_place(i, t['freeGrid'], top=190)))
         buttons[n] = path + '/' + n
     # The offer is up while the last free-roam map is still shut.
     kids.append(sk.obj('OfferSlot', [fill(), sk.comp('IfHasLevel', {'hasNot': True, 'level': free[-1]})],
@@ -276,8 +279,9 @@ def level_menu(t, levels):
     captions = [p['tab'] for p in t['levelPages']] + ['Free roam']
     for k, (name, method, caption) in enumerate(zip(page_names, methods, captions)):
         x = (k - 1.5) * (tab_w + 14)
-        tabs.append(button(name, caption, box(x, -110, tab_w, 52, (0.5, 1)),
-                           [call(base, 'LevelMenuController', method)], c['quiet'], 24))
+        tabs.append(tabs_parts.marked(sys.modules[__name__], button(name, caption, box(x, -110, tab_w, 52, (0.5, 1)),
+                                                                    [call(base, 'LevelMenuController', method)], c['quiet'], 22),
+                                      base + '/Tabs/' + name, base + '/Pages/' + name, c['accent']))
     return sk.obj('LevelMenu', [fill(), glide('Main Camera', [], t['glideSeconds'], enter=(0, -120)),
                                 sk.comp('LevelMenuController', {
                                     'marketing': garage_parts.STAGE,
@@ -290,6 +294,7 @@ def level_menu(t, levels):
         sk.obj('Tabs', [fill()], tabs),
         sk.obj('Pages', [rect((0, 0), (1, 1), (0, 0), (0, -60))], pages),
         button('Back', 'Back', box(100, 50, 160, 60, (0, 0)), [call(CANVAS, 'MenuController', 'ReturnMainMenu')], c['quiet']),
+        balance_parts.balance(sys.modules[__name__], t, balance_parts.LEVEL_MENU),
     ], active=False)
 
 
@@ -333,23 +338,28 @@ def options(t, catalogue, columns):
                                [call(driving_path, 'DrivingOptions', 'SetControllerType', i)], c['button'], 24, children=[
                                    sk.obj('Mark', [rect((0.9, 0.3), (0.96, 0.7)), image(c['accent'], raycast=False)], active=False)]))
         marks.append(driving_path + '/Control%d/Mark' % i)
+
+    def tab(name, caption, place_, method, page):
+        return tabs_parts.marked(sys.modules[__name__], button(name, caption, place_, [dict(opts, method=method)], c['quiet'], 24),
+                                 base + '/' + name, base + '/' + page, c['accent'])
+
     return panel('Options', rect((0.12, 0.08), (0.88, 0.92)), c['panel'], [
         sk.obj('Title', [box(0, -35, 500, 56, (0.5, 1)), text('Options', 40, c['title'])]),
-        button('GraphicsTab', 'Graphics', rect((0.03, 0.82), (0.25, 0.9)), [dict(opts, method='OpenGraphics')], c['quiet'], 24),
-        button('LanguagesTab', 'Languages', rect((0.27, 0.82), (0.49, 0.9)), [dict(opts, method='OpenLanguages')], c['quiet'], 24),
-        button('GeneralTab', 'General', rect((0.51, 0.82), (0.73, 0.9)), [dict(opts, method='OpenGeneral')], c['quiet'], 24),
-        button('DrivingTab', 'Driving', rect((0.75, 0.82), (0.97, 0.9)), [dict(opts, method='OpenDriving')], c['quiet'], 24),
-        tab_page('Graphics', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Quality', 26)])] + quality),
-        tab_page('Languages', left, [sk.obj('Caption', [box(0, 215, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
-        tab_page('General', right, [sk.obj('Caption', [box(0, 215, 300, 40), text('Sound', 26)]),
-                                    sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 150, 160, 60), c)]
+        tab('GraphicsTab', 'Graphics', rect((0.03, 0.82), (0.25, 0.9)), 'OpenGraphics', 'Graphics'),
+        tab('LanguagesTab', 'Languages', rect((0.27, 0.82), (0.49, 0.9)), 'OpenLanguages', 'Languages'),
+        tab('GeneralTab', 'General', rect((0.51, 0.82), (0.73, 0.9)), 'OpenGeneral', 'General'),
+        tab('DrivingTab', 'Driving', rect((0.75, 0.82), (0.97, 0.9)), 'OpenDriving', 'Driving'),
+        tab_page('Graphics', left, [sk.obj('Caption', [box(0, 190, 300, 40), text('Quality', 26)])] + quality),
+        tab_page('Languages', left, [sk.obj('Caption', [box(0, 190, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
+        tab_page('General', right, [sk.obj('Caption', [box(0, 190, 300, 40), text('Sound', 26)]),
+                                    sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 140, 160, 60), c)]
                  + looks_parts.frame_rate(sys.modules[__name__], base + '/General', c)),
         sk.obj('Driving', [right, sk.comp('DrivingOptions', {'sensorOn': driving_path + '/Sensor/On',
                                                              'sensorOff': driving_path + '/Sensor/Off',
                                                              'controllerMarks': marks,
                                                              'noTiltNotice': driving_path + '/NoTilt'})], [
-            sk.obj('Caption', [box(0, 215, 300, 40), text('Parking sensor', 26)]),
-            button('Sensor', None, box(0, 150, 160, 56), [call(driving_path, 'DrivingOptions', 'ToggleSensor')], c['quiet'], children=[
+            sk.obj('Caption', [box(0, 190, 300, 40), text('Parking sensor', 26)]),
+            button('Sensor', None, box(0, 140, 160, 56), [call(driving_path, 'DrivingOptions', 'ToggleSensor')], c['quiet'], children=[
                 sk.obj('On', [fill(), image('#2e8b57', raycast=False)], [label('On', 24)]),
                 sk.obj('Off', [fill(), image('#7f8c8d', raycast=False)], [label('Off', 24)], active=False)]),
             sk.obj('Controls', [box(0, 75, 300, 40), text('Controls', 26)]),
@@ -370,9 +380,9 @@ def side_panel(t):
         sk.obj('Gold', [box(150, -40, 160, 40, (0, 1)), text('0', 30, c['accent'], 'MiddleLeft')]),
         button('Close', 'Close', box(-70, -40, 120, 48, (1, 1)), [show(base, False)], c['quiet'], 22),
         sk.obj('Buttons', [rect((0.05, 0.74), (0.95, 0.86))], [
-            button('Options', 'Options', rect((0, 0), (0.32, 1)), [dict(pc, method='Options')], c['button'], 20),
-            button('About', 'About', rect((0.34, 0), (0.66, 1)), [dict(pc, method='About')], c['button'], 20),
-            button('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), [dict(pc, method='FreeGold')], c['accent'], 20),
+            button('Options', 'Options', rect((0, 0), (0.32, 1)), [dict(pc, method='Options')], c['button'], 17),
+            button('About', 'About', rect((0.34, 0), (0.66, 1)), [dict(pc, method='About')], c['button'], 17),
+            button('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), [dict(pc, method='FreeGold')], c['accent'], 17),
         ]),
         page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options')], c['button'], 24)]),
         page('AboutPage', [sk.obj('Name', [box(0, 60, 320, 50), text('Bus Driving', 32)]),

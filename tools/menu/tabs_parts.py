@@ -1,0 +1,13 @@
+"""Tabs that show which page is open: a bar along the foot of the tab, up while its page is
+active (TabMark on the tab). make_menu.py marks the level menu's and the options' tabs with it.
+
+    <tab>/Open      the bar; TabMark on <tab> names the page and the bar
+"""
+
+
+def marked(m, tab, tab_path, page_path, colour):
+    """`tab` (a button made by the menu tool `m`, at `tab_path`) with the mark of `page_path`."""
+    tab['components'].append(m.sk.comp('TabMark', {'page': page_path, 'mark': tab_path + '/Open'}))
+    tab.setdefault('children', []).append(
+        m.sk.obj('Open', [m.rect((0.08, 0.04), (0.92, 0.14)), m.image(colour, raycast=False)], active=False))
+    return tab
