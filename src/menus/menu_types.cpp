@@ -27,6 +27,7 @@
 #include "menus/ShowOneTime.h"
 #include "menus/balance_display.h"
 #include "menus/paint_panel_close.h"
+#include "menus/quality_marks.h"
 #include "menus/tab_mark.h"
 #include "menus/pause_control.h"
 #include "platform/reflect.h"
@@ -63,6 +64,7 @@ void registerMenuTypes() {
     platform::registerComponent<BalanceDisplay>("BalanceDisplay");
     platform::registerComponent<PaintPanelClose>("PaintPanelClose");
     platform::registerComponent<TabMark>("TabMark");
+    platform::registerComponent<QualityMarks>("QualityMarks");
 }
 
 }  // namespace menus

@@ -21,7 +21,7 @@ What the scene holds (object paths for scenarios):
       LevelMenu         LevelMenuController; Tabs/<page> (Open: marks the page shown), Pages/<page>/<level> (LevelLock, Image,
                         Label), Pages/FreeMode/OfferSlot/Offer (FunMapSeller, Buy, NoMoney/Close; shown
                         while the last free-roam map is shut), Back, Balance
-      Options           OptionsMenuController; <page>Tab (Open: marks the page shown), Graphics/Quality<i>, Languages/Lang<i>,
+      Options           OptionsMenuController; <page>Tab (Open: marks the page shown), Graphics/Quality<i>/Mark, Languages/Lang<i>,
                         General/ses, General/FrameRate/Cap<i>, Driving/Sensor, Driving/Control<i>, Close
       SidePanel         PanelController; Buttons/..., OptionsPage, AboutPage, FreeGoldPage, Gold
       Daily             DailyRewardSystem; Days/Day1..Day5 (shown when a reward was paid at start)
@@ -185,7 +185,7 @@ def main_menu(t):
     col = lambda i: box(0, 150 - i * 82, 360, 66)  # noqa: E731
     return screen('MainMenu', t, [
         # Below the corner buttons' row, and small enough that a long translation clears them.
-        sk.obj('Title', [box(0, 245, 900, 80, (0.5, 0.5)), text('Bus Driving', 52, c['title'])]),
+        sk.obj('Title', [box(0, 238, 900, 80, (0.5, 0.5)), text('Bus Driving', 52, c['title'])]),
         button('Play', 'Play', col(0), [call(CANVAS, 'MenuController', 'OpenLevelMenu')], c['accent'], 34),
         button('Garage', 'Garage', col(1), [call(CANVAS, 'MenuController', 'OpenGarajMenu')], c['button']),
         button('Options', 'Options', col(2), [show(CANVAS + '/Options')], c['button']),
@@ -323,8 +323,11 @@ def options(t, catalogue, columns):
     base = CANVAS + '/Options'
     opts = {'target': base, 'component': 'OptionsMenuController'}
     left, right = rect((0.03, 0.12), (0.49, 0.8)), rect((0.51, 0.12), (0.97, 0.8))
+    # Each with the mark of the level in force (QualityMarks on the page).
     quality = [button('Quality%d' % i, name, box(0, 150 - i * 60, 300, 50), [dict(opts, method='SetQuality', arg=i)],
-                      c['button'], 24) for i, name in enumerate(catalogue['quality'])]
+                      c['button'], 24, children=[sk.obj('Mark', [rect((0.9, 0.3), (0.96, 0.7)), image(c['accent'], raycast=False)],
+                                                        active=False)])
+               for i, name in enumerate(catalogue['quality'])]
     langs = t['languages']
     if len(langs) != columns:
         raise TableError('%s: "languages" names %d languages, the language table has %d columns' % (TABLE, len(langs), columns))
@@ -343,13 +346,16 @@ def options(t, catalogue, columns):
         return tabs_parts.marked(sys.modules[__name__], button(name, caption, place_, [dict(opts, method=method)], c['quiet'], 24),
                                  base + '/' + name, base + '/' + page, c['accent'])
 
-    return panel('Options', rect((0.12, 0.08), (0.88, 0.92)), c['panel'], [
+    # Clear of the main menu's corner buttons and balance, which stay usable around it.
+    return panel('Options', rect((0.12, 0.02), (0.86, 0.87)), c['panel'], [
         sk.obj('Title', [box(0, -35, 500, 56, (0.5, 1)), text('Options', 40, c['title'])]),
         tab('GraphicsTab', 'Graphics', rect((0.03, 0.82), (0.25, 0.9)), 'OpenGraphics', 'Graphics'),
         tab('LanguagesTab', 'Languages', rect((0.27, 0.82), (0.49, 0.9)), 'OpenLanguages', 'Languages'),
         tab('GeneralTab', 'General', rect((0.51, 0.82), (0.73, 0.9)), 'OpenGeneral', 'General'),
         tab('DrivingTab', 'Driving', rect((0.75, 0.82), (0.97, 0.9)), 'OpenDriving', 'Driving'),
-        tab_page('Graphics', left, [sk.obj('Caption', [box(0, 190, 300, 40), text('Quality', 26)])] + quality),
+        sk.obj('Graphics', [left, sk.comp('QualityMarks', {'marks': [base + '/Graphics/Quality%d/Mark' % i
+                                                                     for i in range(len(quality))]})],
+               [sk.obj('Caption', [box(0, 190, 300, 40), text('Quality', 26)])] + quality),
         tab_page('Languages', left, [sk.obj('Caption', [box(0, 190, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
         tab_page('General', right, [sk.obj('Caption', [box(0, 190, 300, 40), text('Sound', 26)]),
                                     sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 140, 160, 60), c)]
