@@ -1,9 +1,12 @@
 // Scenes and prefabs: the input is written as the one scene of the scene list and as a resource
 // of the resources index (next to the shipped bus templates), then loaded the way the game loads
-// them: the scene loaded, activated and run for half a second; the resource loaded, instantiated
-// and run a few frames more.
+// them: the scene loaded, activated and run for half a second, every button then tapped once (the
+// scene's actions run with the file's arguments); the resource loaded, instantiated and run a few
+// frames more.
 #include "app/register_types.h"
 #include "platform/engine.h"
+#include "platform/handle.h"
+#include "platform/ui.h"
 #include "support.h"
 
 namespace {
@@ -11,6 +14,18 @@ namespace {
 const fuzz::fs::path& assets() {
     static const fuzz::fs::path dir = fuzz::scratch() / "assets";
     return dir;
+}
+
+/// Taps each button that is there when the taps begin and still there at its turn (a tap may
+/// destroy objects or load the scene again).
+void tapEveryButton(platform::Engine& engine) {
+    std::vector<platform::Handle<platform::GameObject>> buttons;
+    for (platform::Button* b : engine.findObjectsOfType<platform::Button>()) buttons.emplace_back(&b->gameObject());
+    for (const auto& object : buttons) {
+        if (!object) continue;
+        if (platform::Button* b = object->getComponent<platform::Button>()) b->click();
+        engine.runFrames(1);
+    }
 }
 
 }  // namespace
@@ -39,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(assets() / "scenes" / "fuzz.json", input);
     fuzz::writeFile(assets() / "resources" / "fuzz.json", input);
     platform::Engine engine(platform::EngineConfig{.assetsDir = assets()});
-    if (engine.loadScene(0)) engine.runFrames(30);
+    if (engine.loadScene(0)) {
+        engine.runFrames(30);
+        tapEveryButton(engine);
+    }
     if (const platform::GameObject* prefab = engine.loadResource("Fuzz")) {
         engine.instantiate(*prefab);
         engine.runFrames(10);
