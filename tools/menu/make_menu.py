@@ -347,7 +347,7 @@ def options(t, catalogue, columns):
                                  base + '/' + name, base + '/' + page, c['accent'])
 
     # Clear of the main menu's corner buttons and balance, which stay usable around it.
-    return panel('Options', rect((0.12, 0.02), (0.86, 0.87)), c['panel'], [
+    return panel('Options', rect((0.13, 0.02), (0.87, 0.87)), c['panel'], [
         sk.obj('Title', [box(0, -35, 500, 56, (0.5, 1)), text('Options', 40, c['title'])]),
         tab('GraphicsTab', 'Graphics', rect((0.03, 0.82), (0.25, 0.9)), 'OpenGraphics', 'Graphics'),
         tab('LanguagesTab', 'Languages', rect((0.27, 0.82), (0.49, 0.9)), 'OpenLanguages', 'Languages'),
@@ -390,7 +390,9 @@ def side_panel(t):
             button('About', 'About', rect((0.34, 0), (0.66, 1)), [dict(pc, method='About')], c['button'], 17),
             button('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), [dict(pc, method='FreeGold')], c['accent'], 17),
         ]),
-        page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options')], c['button'], 24)]),
+        # The side panel lies above the options: it makes way for them.
+        page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options'), show(base, False)],
+                                    c['button'], 24)]),
         page('AboutPage', [sk.obj('Name', [box(0, 60, 320, 50), text('Bus Driving', 32)]),
                            sk.obj('Maker', [box(0, 0, 320, 50), text('Made by a small studio', 22)])]),
         page('FreeGoldPage', [
