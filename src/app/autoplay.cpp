@@ -179,6 +179,7 @@ int runAutoplay(const Options& options, std::ostream& out) {
             if (line.level != platform::LogLevel::Info) platform::stderrSink(line);
         });
         auto engine = makeGameEngine(o);
+        openSoundAndNetwork(*engine, o);
         AutoplaySettings settings;
         if (o.autoplayStops) settings.freeRoamStops = *o.autoplayStops;
         settings.onLine = [&out](const std::string& line) { out << line << std::endl; };

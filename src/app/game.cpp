@@ -23,16 +23,20 @@ std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
     if (options.dataDir) dir = std::filesystem::path(*options.dataDir);
     engine->setStore(platform::openPlayerStore(dir));
     engine->app().setBrowserEnabled(!options.headless);
-    // Headless runs keep every sound's state but play nothing.
-    std::unique_ptr<platform::AudioBackend> backend;
-    if (!options.headless) backend = platform::openSdlMixerAudio();
-    engine->addService(std::make_unique<platform::AudioService>(std::move(backend)));
-    platform::installCurlHttp(*engine);
+    // Sounds keep their state silently, and requests wait, until the sound device and the network
+    // are opened (openSoundAndNetwork); headless runs never open the device.
+    engine->addService(std::make_unique<platform::AudioService>());
+    engine->addService(std::make_unique<platform::HttpClient>(platform::HttpClient::AwaitTransport{}));
     if (options.settingsFile) {
         std::string error = platform::applySettingsOverrideFile(*options.settingsFile);
         if (!error.empty()) platform::logError("App", error);
     }
     return engine;
+}
+
+void openSoundAndNetwork(platform::Engine& engine, const Options& options) {
+    if (!options.headless) engine.service<platform::AudioService>()->setBackend(platform::openSdlMixerAudio());
+    engine.service<platform::HttpClient>()->setTransport(platform::makeCurlTransport());
 }
 
 ScratchDataDir::ScratchDataDir(Options& options, const char* purpose) {
@@ -91,7 +95,8 @@ int runGame(const Options& options) {
                 std::this_thread::sleep_until(next);
             }
         }
-        ++frames;
+        // What the first frame does not need waits until it has been shown.
+        if (++frames == 1) openSoundAndNetwork(*engine, options);
     }
     engine->store().flush();
     if (options.screenshot) {

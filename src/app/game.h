@@ -12,6 +12,11 @@ namespace app {
 /// folder given with --data-dir).
 std::unique_ptr<platform::Engine> makeGameEngine(const Options& options);
 
+/// Opens the sound device (not when headless) and the network, which makeGameEngine leaves closed:
+/// until then sounds keep their state silently and requests wait. The game calls it once its first
+/// frame is shown, so that the first frame waits for neither library.
+void openSoundAndNetwork(platform::Engine& engine, const Options& options);
+
 /// A fresh data folder for a run that names none (no --data-dir): scenarios and the demo never
 /// touch the player's save. Removed when the guard goes (after the engine that used it).
 class ScratchDataDir {

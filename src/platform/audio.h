@@ -171,6 +171,11 @@ public:
     ~AudioService() override;
 
     AudioBackend& backend() { return *backend_; }
+    /// Plays on `backend` from now on (nullptr: SilentAudio): the game opens the sound device after
+    /// its first frame. What the old one was sounding is stopped there and started again on the
+    /// new one at the end of this frame, from the beginning of its clip; one-shots already started
+    /// are not repeated.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
 

@@ -83,6 +83,10 @@ public:
     /// No transport: every request fails as a transport error (a build without networking).
     HttpClient();
     explicit HttpClient(std::unique_ptr<HttpTransport> transport);
+    /// Requests wait, unsent, until setTransport() gives the client its transport: the game opens
+    /// its network library after the first frame.
+    struct AwaitTransport {};
+    explicit HttpClient(AwaitTransport);
     ~HttpClient() override;
 
     std::shared_ptr<HttpRequest> get(std::string url, std::chrono::milliseconds timeout = {});
@@ -91,6 +95,10 @@ public:
     /// Any address but an absolute http or https one without spaces or control characters fails at
     /// once (delivered like every result, at the start of the next frame).
     std::shared_ptr<HttpRequest> send(HttpRequestSpec params);
+
+    /// Sends what waited, and everything from now on, through `transport` (nullptr: every request
+    /// fails as a transport error from now on, those that waited too).
+    void setTransport(std::unique_ptr<HttpTransport> transport);
 
     /// Delivers the results that finished since the last frame.
     void beginFrame(Engine&) override;
@@ -103,10 +111,13 @@ public:
 private:
     struct Inbox;
     void deliver(uint64_t id, HttpResult result);
+    void start(uint64_t id, const HttpRequestSpec& params);
 
     std::shared_ptr<Inbox> inbox_;
     std::unordered_map<uint64_t, std::shared_ptr<HttpRequest>> inFlight_;
     uint64_t nextId_ = 1;
+    bool awaiting_ = false;           ///< no transport yet: requests wait in `waiting_`
+    std::vector<uint64_t> waiting_;  ///< in the order they were made
     std::unique_ptr<HttpTransport> transport_;  ///< last member: destroyed (and joined) first
 };
 

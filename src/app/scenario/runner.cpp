@@ -261,6 +261,7 @@ int runScenarioFile(const std::string& path, const Options& options, std::ostrea
     int rc = 0;
     {
         auto engine = makeGameEngine(o);
+        openSoundAndNetwork(*engine, o);
         if (s.clock) {
             platform::DateTime d;
             platform::parseIsoDateTime(s.clock->c_str(), d);

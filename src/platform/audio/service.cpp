@@ -40,6 +40,20 @@ void AudioService::playOnce(std::string_view clip, float volume) {
     shots_.push_back(Shot{*c, clampVolume(volume), -1, false, c->seconds + kShotTailSeconds});
 }
 
+void AudioService::setBackend(std::unique_ptr<AudioBackend> backend) {
+    for (auto& v : voices_) {
+        if (v.applied != PlayState::Stopped && v.voice >= 0) backend_->stop(v.voice);
+        v.voice = -1;
+        v.applied = PlayState::Stopped;
+    }
+    for (auto& s : shots_) {
+        if (s.voice >= 0) backend_->stop(s.voice);
+        s.voice = -1;
+    }
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudio>();
+    backend_->setMasterVolume(listenerVolume_);
+}
+
 void AudioService::setListenerVolume(float volume) {
     listenerVolume_ = clampVolume(volume);
     backend_->setMasterVolume(listenerVolume_);

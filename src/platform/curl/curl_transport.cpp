@@ -1,23 +1,16 @@
-#include <curl/curl.h>
-
-#include <cassert>
+// The worker thread opens libcurl itself, so that neither the process start nor the frame that
+// makes the transport waits for it; requests started meanwhile queue up. Where the library cannot
+// be had, every request fails as a transport error that names it: the game runs offline.
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "platform/curl/curl_http.h"
-#include "platform/log.h"
+#include "platform/curl/curl_library.h"
 
 namespace platform {
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (rc != CURLE_OK) logError("Http", std::string("curl_global_init failed: ") + curl_easy_strerror(rc));
-    });
-}
 
 /// One transfer: the request, its buffers and the easy handle that carries it.
 struct Transfer {
@@ -29,9 +22,10 @@ struct Transfer {
     size_t cap = 0;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    const CurlLibrary* curl = nullptr;  ///< set with `easy`
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl->easy_cleanup(easy);
     }
 };
 
@@ -47,13 +41,13 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 }
 
 /// Escapes every name and value of the form (curl_easy_escape: all but A-Z a-z 0-9 - . _ ~).
-std::string encodeForm(CURL* easy, const std::vector<FormField>& form) {
+std::string encodeForm(const CurlLibrary& curl, CURL* easy, const std::vector<FormField>& form) {
     std::string out;
     auto append = [&](const std::string& s) {
-        char* e = curl_easy_escape(easy, s.data(), static_cast<int>(s.size()));
+        char* e = curl.easy_escape(easy, s.data(), static_cast<int>(s.size()));
         if (e) {
             out += e;
-            curl_free(e);
+            curl.free(e);
         }
     };
     for (size_t i = 0; i < form.size(); ++i) {
@@ -68,9 +62,6 @@ std::string encodeForm(CURL* easy, const std::vector<FormField>& form) {
 class CurlTransport final : public HttpTransport {
 public:
     explicit CurlTransport(CurlOptions options) : options_(std::move(options)) {
-        initCurlOnce();
-        multi_ = curl_multi_init();
-        assert(multi_);
         worker_ = std::thread([this] { run(); });
     }
 
@@ -78,11 +69,12 @@ public:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            if (multi_) curl_->multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
+        wake_.notify_all();
         worker_.join();
         for (auto& t : queued_) t->done(cancelled());
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_->multi_cleanup(multi_);
     }
 
     void start(const HttpRequestSpec& params, Completion done) override {
@@ -93,8 +85,9 @@ public:
         {
             std::lock_guard lock(mutex_);
             queued_.push_back(std::move(t));
+            if (multi_) curl_->multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
+        wake_.notify_all();
     }
 
 private:
@@ -107,43 +100,46 @@ private:
 
     /// Sets up the easy handle; false (and the transfer completed) when curl refuses an option.
     bool configure(Transfer& t) {
-        t.easy = curl_easy_init();
+        t.curl = curl_;
+        t.easy = curl_->easy_init();
         if (!t.easy) return false;
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-        set(curl_easy_setopt(e, CURLOPT_URL, t.params.url.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
-        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer));
-        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects)));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-        if (!options_.caFile.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes)));
-        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody));
-        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-        set(curl_easy_setopt(e, CURLOPT_USERAGENT, "busgame/" BUSGAME_VERSION));
+        // Each value as curl's variadic setter takes it: long, curl_off_t, a pointer.
+        auto option = [&](CURLoption o, auto value) { return curl_->easy_setopt(e, o, value); };
+        set(option(CURLOPT_URL, t.params.url.c_str()));
+        set(option(CURLOPT_PRIVATE, &t));
+        set(option(CURLOPT_ERRORBUFFER, t.errorBuffer));
+        set(option(CURLOPT_NOSIGNAL, 1L));
+        set(option(CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(option(CURLOPT_FOLLOWLOCATION, 1L));
+        set(option(CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects)));
+        set(option(CURLOPT_SSL_VERIFYPEER, 1L));
+        set(option(CURLOPT_SSL_VERIFYHOST, 2L));
+        if (!options_.caFile.empty()) set(option(CURLOPT_CAINFO, options_.caFile.c_str()));
+        set(option(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes)));
+        set(option(CURLOPT_WRITEFUNCTION, &writeBody));
+        set(option(CURLOPT_WRITEDATA, &t));
+        set(option(CURLOPT_USERAGENT, "busgame/" BUSGAME_VERSION));
         if (t.params.timeout.count() > 0) {
             const long ms = static_cast<long>(t.params.timeout.count());
-            set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
-            set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms));
+            set(option(CURLOPT_TIMEOUT_MS, ms));
+            set(option(CURLOPT_CONNECTTIMEOUT_MS, ms));
         }
         if (t.params.method == HttpMethod::Post) {
-            t.postBody = encodeForm(e, t.params.form);
-            set(curl_easy_setopt(e, CURLOPT_POST, 1L));
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str()));
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size())));
+            t.postBody = encodeForm(*curl_, e, t.params.form);
+            set(option(CURLOPT_POST, 1L));
+            set(option(CURLOPT_POSTFIELDS, t.postBody.c_str()));
+            set(option(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size())));
         }
         return ok;
     }
 
     HttpResult outcome(Transfer& t, CURLcode rc) const {
         HttpResult r;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (rc == CURLE_OK) {
             r.isHttpError = r.status >= 400;
             r.text = std::move(t.body);
@@ -153,11 +149,38 @@ private:
         if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             r.error = "the answer is larger than " + std::to_string(options_.maxResponseBytes) + " bytes";
         else
-            r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(rc));
+            r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_->easy_strerror(rc));
         return r;
     }
 
+    /// Without the library: fails each request with why, until the transport goes.
+    void failAll(const std::string& why) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            while (!queued_.empty()) {
+                auto t = std::move(queued_.front());
+                queued_.pop_front();
+                HttpResult r;
+                r.isNetworkError = true;
+                r.error = why + ": running offline";
+                t->done(std::move(r));
+            }
+            if (stopping_) return;
+            wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        }
+    }
+
     void run() {
+        std::string error;
+        const CurlLibrary* curl = loadCurlLibrary(options_.libraries, error);
+        CURLM* multi = curl ? curl->multi_init() : nullptr;
+        if (curl && !multi) error = "curl_multi_init failed";
+        if (!multi) return failAll(error);
+        {
+            std::lock_guard lock(mutex_);
+            curl_ = curl;
+            multi_ = multi;
+        }
         std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> incoming;
@@ -167,7 +190,7 @@ private:
                 incoming.swap(queued_);
             }
             for (auto& t : incoming) {
-                if (!configure(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+                if (!configure(*t) || curl_->multi_add_handle(multi_, t->easy) != CURLM_OK) {
                     HttpResult r;
                     r.isNetworkError = true;
                     r.error = "the transfer could not be set up";
@@ -177,13 +200,13 @@ private:
                 active.push_back(std::move(t));
             }
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 CURL* easy = m->easy_handle;
                 CURLcode rc = m->data.result;
-                curl_multi_remove_handle(multi_, easy);
+                curl_->multi_remove_handle(multi_, easy);
                 for (auto it = active.begin(); it != active.end(); ++it) {
                     if ((*it)->easy != easy) continue;
                     (*it)->done(outcome(**it, rc));
@@ -191,17 +214,19 @@ private:
                     break;
                 }
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) {
-            curl_multi_remove_handle(multi_, t->easy);
+            curl_->multi_remove_handle(multi_, t->easy);
             t->done(cancelled());
         }
     }
 
     CurlOptions options_;
+    const CurlLibrary* curl_ = nullptr;  ///< with multi_, set once by the worker when libcurl is open
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
+    std::condition_variable wake_;  ///< for the worker while it has no libcurl
     bool stopping_ = false;
     std::deque<std::unique_ptr<Transfer>> queued_;
     std::thread worker_;

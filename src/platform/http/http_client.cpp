@@ -2,6 +2,7 @@
 #include <cctype>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "platform/http.h"
 #include "platform/log.h"
@@ -37,6 +38,8 @@ HttpClient::HttpClient() : HttpClient(nullptr) {}
 HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport)
     : inbox_(std::make_shared<Inbox>()), transport_(std::move(transport)) {}
 
+HttpClient::HttpClient(AwaitTransport) : HttpClient(nullptr) { awaiting_ = true; }
+
 HttpClient::~HttpClient() {
     transport_.reset();  // joins the worker; cancelled transfers land in the inbox, unread
 }
@@ -67,14 +70,22 @@ std::shared_ptr<HttpRequest> HttpClient::send(HttpRequestSpec params) {
     const uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
     const HttpRequestSpec& s = request->params();
-    if (!isAllowedUrl(s.url)) {
-        inbox_->push(id, transportFailure("refused address \"" + s.url + "\": only http and https are used"));
-    } else if (!transport_) {
-        inbox_->push(id, transportFailure("this build has no network transport"));
-    } else {
-        transport_->start(s, [inbox = inbox_, id](HttpResult r) { inbox->push(id, std::move(r)); });
-    }
+    if (!isAllowedUrl(s.url)) inbox_->push(id, transportFailure("refused address \"" + s.url + "\": only http and https are used"));
+    else if (awaiting_) waiting_.push_back(id);
+    else start(id, s);
     return request;
+}
+
+void HttpClient::start(uint64_t id, const HttpRequestSpec& params) {
+    if (!transport_) inbox_->push(id, transportFailure("this build has no network transport"));
+    else transport_->start(params, [inbox = inbox_, id](HttpResult r) { inbox->push(id, std::move(r)); });
+}
+
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
+    transport_ = std::move(transport);  // an earlier one is joined here, its transfers cancelled
+    awaiting_ = false;
+    for (uint64_t id : std::exchange(waiting_, {}))
+        if (auto it = inFlight_.find(id); it != inFlight_.end()) start(id, it->second->params());
 }
 
 void HttpClient::beginFrame(Engine&) {

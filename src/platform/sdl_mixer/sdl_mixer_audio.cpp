@@ -6,10 +6,11 @@
 // what the mixer read from the clip with the clip resampled at that rate (linear interpolation,
 // on the device's 16-bit frames). The mixer removes a channel's effects when the channel halts or
 // ends, which calls `effectDone`; the next pitch change registers it again.
+//
+// SDL2_mixer itself is opened with the device (platform/sdl_mixer/mixer_library.h), not linked.
 #include "platform/sdl_mixer/sdl_mixer_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/sdl_mixer/mixer_library.h"
 
 namespace platform {
 namespace {
@@ -68,22 +70,22 @@ void effectDone(int, void* udata) { static_cast<Resampler*>(udata)->registered =
 
 class SdlMixerAudio : public AudioBackend {
 public:
-    explicit SdlMixerAudio(int channels) : busy_(static_cast<size_t>(Mix_AllocateChannels(channels)), false) {
+    SdlMixerAudio(const MixerLibrary& mix, int channels) : mix_(mix), busy_(static_cast<size_t>(mix.AllocateChannels(channels)), false) {
         resamplers_ = std::make_unique<Resampler[]>(busy_.size());
         loops_.assign(busy_.size(), false);
         chunkOf_.assign(busy_.size(), nullptr);
         int rate = 0, mixChannels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &mixChannels);
+        mix_.QuerySpec(&rate, &format, &mixChannels);
         canResample_ = format == AUDIO_S16SYS && mixChannels > 0;
         deviceChannels_ = mixChannels;
     }
 
     ~SdlMixerAudio() override {
-        Mix_HaltChannel(-1);
+        mix_.HaltChannel(-1);
         for (auto& [name, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+            if (chunk) mix_.FreeChunk(chunk);
+        mix_.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -97,8 +99,8 @@ public:
             logWarning("Audio", "all " + std::to_string(busy_.size()) + " sound channels are busy: \"" + clip.name + "\" is not heard");
             return -1;
         }
-        Mix_Volume(ch, mixVolume(volume));
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        mix_.Volume(ch, mixVolume(volume));
+        if (mix_.PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             logWarning("Audio", "cannot play \"" + clip.name + "\": " + SDL_GetError());
             return -1;
         }
@@ -110,17 +112,17 @@ public:
 
     void stop(int voice) override {
         if (!valid(voice)) return;
-        Mix_HaltChannel(voice);
+        mix_.HaltChannel(voice);
         busy_[static_cast<size_t>(voice)] = false;
     }
     void pause(int voice) override {
-        if (valid(voice)) Mix_Pause(voice);
+        if (valid(voice)) mix_.Pause(voice);
     }
     void resume(int voice) override {
-        if (valid(voice)) Mix_Resume(voice);
+        if (valid(voice)) mix_.Resume(voice);
     }
     void setVolume(int voice, float volume) override {
-        if (valid(voice)) Mix_Volume(voice, mixVolume(volume));
+        if (valid(voice)) mix_.Volume(voice, mixVolume(volume));
     }
     void setPitch(int voice, float pitch) override {
         if (!valid(voice)) return;
@@ -142,12 +144,12 @@ public:
         r.position = 0;
         if (r.frames == 0) return;
         r.registered = true;
-        if (Mix_RegisterEffect(voice, resample, effectDone, &r) == 0) {
+        if (mix_.RegisterEffect(voice, resample, effectDone, &r) == 0) {
             r.registered = false;
             logWarning("Audio", std::string("cannot change a sound's pitch: ") + Mix_GetError());
         }
     }
-    void setMasterVolume(float volume) override { Mix_MasterVolume(mixVolume(volume)); }
+    void setMasterVolume(float volume) override { mix_.MasterVolume(mixVolume(volume)); }
 
 private:
     bool valid(int voice) const { return voice >= 0 && static_cast<size_t>(voice) < busy_.size() && busy_[static_cast<size_t>(voice)]; }
@@ -162,12 +164,13 @@ private:
     Mix_Chunk* load(const SoundClip& clip) {
         auto it = chunks_.find(clip.name);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+        Mix_Chunk* chunk = mix_.LoadWAV(clip.file.string().c_str());
         if (!chunk) logError("Audio", "sound file \"sounds/" + clip.file.filename().string() + "\" (sound \"" + clip.name + "\") cannot be decoded: " + SDL_GetError());
         chunks_[clip.name] = chunk;
         return chunk;
     }
 
+    const MixerLibrary& mix_;
     std::vector<bool> busy_;
     std::vector<bool> loops_;
     std::vector<const Mix_Chunk*> chunkOf_;
@@ -185,16 +188,19 @@ std::unique_ptr<AudioBackend> silentBecause(const std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> openSdlMixerAudio(int channels) {
+std::unique_ptr<AudioBackend> openSdlMixerAudio(int channels, const std::vector<std::string>& libraries) {
+    std::string error;
+    const MixerLibrary* mix = loadMixerLibrary(libraries, error);
+    if (!mix) return silentBecause(error);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silentBecause(SDL_GetError());
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silentBecause(why);
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     log("Audio", std::string("sound device open (") + (driver ? driver : "unknown driver") + ", 48000 Hz stereo)");
-    return std::make_unique<SdlMixerAudio>(channels);
+    return std::make_unique<SdlMixerAudio>(*mix, channels);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -197,6 +198,48 @@ TEST_F(Sources, OneShotsSoundToTheirEndTiedToNoSource) {
     EXPECT_EQ(backend->voices().size(), 2u) << "kept past its 0.1 s: the device mixes behind the game";
     engine.runSeconds(0.5f);
     EXPECT_TRUE(backend->voices().empty()) << "each voice given back once it has surely been heard";
+}
+
+/// Keeps its journal outside itself, to be read after the service has dropped it.
+struct JournalAudio : SilentAudio {
+    std::vector<std::string>* journal;
+    explicit JournalAudio(std::vector<std::string>* j) : journal(j) {}
+    void stop(int v) override {
+        journal->push_back("stop " + std::to_string(v));
+        SilentAudio::stop(v);
+    }
+};
+
+// The game opens the sound device after its first frame: what sounds by then moves over to it.
+TEST_F(Sources, ANewBackendTakesOverWhatSoundsAndTheOldOneFallsSilent) {
+    std::vector<std::string> old;
+    audio().setBackend(std::make_unique<JournalAudio>(&old));
+    AudioSource& hum = source("Hum", "tone", true);
+    AudioSource& paused = source("Paused", "tone", true);
+    hum.Play();
+    paused.Play();
+    audio().playOnce("short");
+    engine.runFrames(1);
+    paused.Pause();
+    engine.runFrames(1);
+
+    auto device = std::make_unique<RecordingAudio>();
+    RecordingAudio& now = *device;
+    audio().setListenerVolume(0.25f);
+    audio().setBackend(std::move(device));
+    std::sort(old.begin(), old.end());
+    EXPECT_EQ(old, (std::vector<std::string>{"stop 0", "stop 1", "stop 2"})) << "the old backend is left playing nothing";
+    EXPECT_FLOAT_EQ(now.masterVolume(), 0.25f);
+    engine.runFrames(1);
+    EXPECT_EQ(now.calls, (std::vector<std::string>{"play tone"})) << "the playing loop starts again; the one-shot is not repeated";
+    EXPECT_TRUE(hum.isPlaying());
+    EXPECT_TRUE(paused.isPaused());
+    paused.UnPause();
+    engine.runFrames(1);
+    EXPECT_EQ(now.voices().size(), 2u) << "the paused source sounds on the new backend once resumed";
+    hum.Stop();
+    engine.runFrames(1);
+    EXPECT_EQ(now.voices().size(), 1u);
 }
 
 TEST_F(Sources, DeactivatedOrDestroyedSourcesFallSilent) {

@@ -168,4 +168,23 @@ TEST_F(CurlTest, CertificatesAreVerified) {
 #endif
 }
 
+// libcurl is opened at run time: where it is missing the game goes on offline, and says why.
+TEST(CurlLibrary, AMissingLibraryFailsEveryRequestNamingIt) {
+    platform::LogCapture logs;
+    platform::Engine engine;
+    platform::CurlOptions options;
+    options.libraries = {"libcurl-missing.so.9"};
+    HttpClient& client = platform::installCurlHttp(engine, options);
+    auto first = client.get("http://127.0.0.1:1/getIp");
+    auto second = client.postForm("http://127.0.0.1:1/api", {{"a", "b"}});
+    ASSERT_TRUE(testing_support::pumpUntil(engine, [&] { return first->isDone() && second->isDone(); }, 10s));
+    for (const auto& r : {first->result(), second->result()}) {
+        EXPECT_TRUE(r.isNetworkError);
+        EXPECT_NE(r.error.find("library libcurl-missing.so.9 cannot be loaded ("), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("): running offline"), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(logs.contains("GET http://127.0.0.1:1/getIp failed: library libcurl-missing.so.9 cannot be loaded"));
+}
+
 }  // namespace
+

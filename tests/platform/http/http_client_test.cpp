@@ -93,4 +93,36 @@ TEST(HttpClient, WithoutATransportEveryRequestFails) {
     EXPECT_EQ(request->params().form.size(), 1u);
 }
 
+// The game opens its network library after the first frame; requests made before then wait for it.
+TEST(HttpClient, RequestsAwaitingATransportGoOutInOrderOnceItIsSet) {
+    platform::Engine engine;
+    HttpClient& client = engine.addService(std::make_unique<HttpClient>(HttpClient::AwaitTransport{}));
+    auto first = client.get("http://127.0.0.1:1/getIp");
+    auto refused = client.get("file:///etc/passwd");
+    auto second = client.postForm("http://127.0.0.1:1/api/qx0202", {{"channel_id", "2"}});
+    engine.runFrames(3);
+    EXPECT_FALSE(first->isDone()) << "waits, neither sent nor failed";
+    EXPECT_FALSE(second->isDone());
+    EXPECT_TRUE(refused->isDone()) << "a refused address fails at once all the same";
+
+    auto transport = std::make_unique<ThreadedTransport>();
+    ThreadedTransport& t = *transport;
+    client.setTransport(std::move(transport));
+    ASSERT_EQ(t.started.size(), 2u);
+    EXPECT_EQ(t.started[0].url, "http://127.0.0.1:1/getIp");
+    EXPECT_EQ(t.started[1].form.size(), 1u);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(first->result().text, "body of http://127.0.0.1:1/getIp");
+    EXPECT_TRUE(second->result().ok());
+    client.get("http://127.0.0.1:1/later");
+    EXPECT_EQ(t.started.size(), 3u) << "sent at once from then on";
+
+    HttpClient& none = engine.addService(std::make_unique<HttpClient>(HttpClient::AwaitTransport{}));
+    auto stranded = none.get("http://127.0.0.1:1/getIp");
+    none.setTransport(nullptr);
+    engine.frame(1.f / 60.f);
+    ASSERT_TRUE(stranded->isDone()) << "no transport after all: what waited fails";
+    EXPECT_TRUE(stranded->result().isNetworkError);
+}
+
 }  // namespace

@@ -93,6 +93,17 @@ TEST(SdlMixer, FallsBackToSilenceWithALogLineWhenNoDeviceOpens) {
     EXPECT_TRUE(s->isPlaying());
 }
 
+// SDL2_mixer is opened with the device: without it the game plays silently and says why.
+TEST(SdlMixer, AMissingMixerLibraryFallsBackToSilenceNamingIt) {
+    useDriver("dummy");
+    LogCapture logs;
+    auto backend = openSdlMixerAudio(8, {"libSDL2_mixer-missing.so.7", "libSDL2_mixer-gone.so"});
+    EXPECT_EQ(backend->name(), "silent");
+    EXPECT_TRUE(logs.contains("no sound device (library libSDL2_mixer-missing.so.7 cannot be loaded (")) << (logs.lines().empty() ? "" : logs.lines()[0].text);
+    EXPECT_TRUE(logs.contains("libSDL2_mixer-gone.so")) << "every name tried is named";
+    EXPECT_EQ(openSdlMixerAudio(8)->name(), "sdl_mixer") << "the real library still opens beside it";
+}
+
 struct MixCase {
     const char* name;
     float listenerVolume;
