@@ -73,6 +73,7 @@ int runGame(const Options& options) {
         return 1;
     }
     constexpr float kFrame = 1.f / 60.f;
+    constexpr long kFramesBeforeSoundAndNetwork = 2;
     long frames = 0;
     auto last = std::chrono::steady_clock::now();
     auto next = last;
@@ -95,8 +96,10 @@ int runGame(const Options& options) {
                 std::this_thread::sleep_until(next);
             }
         }
-        // What the first frame does not need waits until it has been shown.
-        if (++frames == 1) openSoundAndNetwork(*engine, options);
+        // Sound and network wait until the first frames are shown: the first scene's, in which it
+        // opens the menu, and the menu's first. A run that ends here never needs them.
+        if (++frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames))
+            openSoundAndNetwork(*engine, options);
     }
     engine->store().flush();
     if (options.screenshot) {

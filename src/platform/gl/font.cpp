@@ -1,11 +1,14 @@
 // Fonts through stb_truetype and the on-demand glyph atlas.
 #include "platform/gl/font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "platform/log.h"
@@ -13,8 +16,46 @@
 
 namespace platform::gl {
 
+namespace {
+
+/// A font file mapped into memory read-only: its pages are the file's, loaded as glyphs are
+/// looked up and shared with every other program that maps it (a 5 MB CJK collection costs only
+/// what is touched).
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_) munmap(data_, size_);
+    }
+    /// Empty string, or what failed.
+    std::string map(const std::filesystem::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return "cannot be read";
+        struct stat st {};
+        std::string error;
+        if (fstat(fd, &st) != 0 || st.st_size <= 0) error = "is empty or cannot be read";
+        else if (void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0); at == MAP_FAILED)
+            error = "cannot be mapped";
+        else {
+            data_ = at;
+            size_ = static_cast<size_t>(st.st_size);
+        }
+        ::close(fd);
+        return error;
+    }
+    const unsigned char* bytes() const { return static_cast<const unsigned char*>(data_); }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
 struct FontSet::Font {
-    std::vector<unsigned char> data;  ///< stb reads the file in place: kept for the font's life
+    MappedFile file;  ///< stb reads the font in place: kept for the font's life
     stbtt_fontinfo info{};
 };
 
@@ -22,22 +63,14 @@ FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
 
 bool FontSet::addFont(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        logWarning("Render", "font \"" + file.string() + "\" cannot be read");
-        return false;
-    }
     auto font = std::make_unique<Font>();
-    const std::streamoff size = in.tellg();
-    font->data.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (font->data.empty() || !in.read(reinterpret_cast<char*>(font->data.data()), size)) {
-        logWarning("Render", "font \"" + file.string() + "\" is empty or cannot be read");
+    if (std::string error = font->file.map(file); !error.empty()) {
+        logWarning("Render", "font \"" + file.string() + "\" " + error);
         return false;
     }
     // A collection (.ttc) holds several faces; the first is the regular one.
-    const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(font->file.bytes(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, font->file.bytes(), offset)) {
         logWarning("Render", "font \"" + file.string() + "\" is not a TrueType font");
         return false;
     }
@@ -45,12 +78,26 @@ bool FontSet::addFont(const std::filesystem::path& file) {
     return true;
 }
 
+void FontSet::addFallbackFont(const std::filesystem::path& file) { waiting_.push_back(file); }
+
+bool FontSet::openNext() const {
+    while (!waiting_.empty()) {
+        const std::filesystem::path file = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        if (const_cast<FontSet*>(this)->addFont(file)) {
+            log("Render", "font \"" + file.string() + "\" opened for a character the fonts before it lack");
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<FontSet> FontSet::loadDefault() {
     auto set = std::make_unique<FontSet>();
     const std::filesystem::path primary = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const std::filesystem::path cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (!set->addFont(primary)) logError("Render", "no UI font: texts are not drawn (install fonts-dejavu-core)");
-    if (std::filesystem::exists(cjk)) set->addFont(cjk);
+    if (std::filesystem::exists(cjk)) set->addFallbackFont(cjk);
     else log("Render", "no CJK font: Chinese texts show missing-glyph boxes (install fonts-wqy-microhei)");
     return set;
 }
@@ -58,9 +105,12 @@ std::unique_ptr<FontSet> FontSet::loadDefault() {
 float FontSet::scale(const Font& f, float pixels) const { return stbtt_ScaleForMappingEmToPixels(&f.info, pixels); }
 
 GlyphRef FontSet::find(char32_t codepoint) const {
-    for (size_t i = 0; i < fonts_.size(); ++i)
-        if (int g = stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(codepoint)); g != 0)
-            return {static_cast<int>(i), g};
+    size_t i = 0;
+    do {
+        for (; i < fonts_.size(); ++i)
+            if (int g = stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(codepoint)); g != 0)
+                return {static_cast<int>(i), g};
+    } while (openNext());
     return {fonts_.empty() ? -1 : 0, 0};
 }
 
@@ -111,7 +161,26 @@ constexpr int kPadding = 1;    ///< empty pixels around each glyph so that filte
 constexpr int kWhiteBlock = 3;  ///< the solid block's side at (0, 0); the soft spot follows
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size)) { clear(); }
+namespace {
+constexpr int kFirstAtlasSize = 512;  ///< the menus' texts in one language fit; CJK or many sizes grow it
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(int maxSize)
+    : size_(std::min(maxSize, kFirstAtlasSize)), maxSize_(maxSize), pixels_(static_cast<size_t>(size_) * static_cast<size_t>(size_)) {
+    clear();
+}
+
+bool GlyphAtlas::grow() {
+    if (size_ >= maxSize_) return false;
+    const int next = std::min(size_ * 2, maxSize_);
+    std::vector<uint8_t> bigger(static_cast<size_t>(next) * static_cast<size_t>(next), 0);
+    for (int row = 0; row < size_; ++row)
+        std::copy_n(&pixels_[static_cast<size_t>(row) * static_cast<size_t>(size_)], size_, &bigger[static_cast<size_t>(row) * static_cast<size_t>(next)]);
+    pixels_ = std::move(bigger);
+    size_ = next;
+    markDirty(0, size_);
+    return true;
+}
 
 void GlyphAtlas::clear() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
@@ -161,13 +230,15 @@ const GlyphAtlas::Entry* GlyphAtlas::get(const FontSet& fonts, GlyphRef g, int p
 }
 
 bool GlyphAtlas::place(int w, int h, int& x, int& y) {
-    if (w + kPadding > size_ || h + kPadding > size_) return false;
+    while (w + kPadding > size_ || h + kPadding > size_)
+        if (!grow()) return false;
     if (shelfX_ + w + kPadding > size_) {  // next shelf
         shelfY_ += shelfHeight_ + kPadding;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPadding > size_) return false;
+    while (shelfY_ + h + kPadding > size_)
+        if (!grow()) return false;
     x = shelfX_;
     y = shelfY_;
     shelfX_ += w + kPadding;

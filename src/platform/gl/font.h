@@ -2,6 +2,8 @@
 // Fonts for the UI: TrueType files read with stb_truetype, a fallback chain (Latin and Cyrillic
 // from the primary font, CJK from the next one that has the glyph), and a glyph atlas filled on
 // demand at the exact pixel sizes the texts use, so small and large texts are both crisp.
+// Font files are mapped, not read, and a fallback font is opened only when a text first needs a
+// character the fonts before it lack; the atlas starts small and grows as texts need room.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,13 +44,20 @@ public:
 
     /// Adds the first font of a .ttf or .ttc file. Logs and returns false when it cannot be read.
     bool addFont(const std::filesystem::path& file);
-    /// The game's fonts: DejaVu Sans, then WenQuanYi Micro Hei where installed. Logs what is missing.
+    /// Adds a font to the end of the chain that is opened only when find() first looks past the
+    /// fonts before it (a character they lack). One that then cannot be read is logged and left out.
+    void addFallbackFont(const std::filesystem::path& file);
+    /// The game's fonts: DejaVu Sans, then WenQuanYi Micro Hei where installed (opened when a text
+    /// first needs it). Logs what is missing.
     static std::unique_ptr<FontSet> loadDefault();
 
-    bool empty() const { return fonts_.empty(); }
-    size_t size() const { return fonts_.size(); }
-    /// The first font with a glyph for `codepoint`; the primary font's missing-glyph box when none
-    /// has one; font -1 when the set is empty.
+    bool empty() const { return fonts_.empty() && waiting_.empty(); }
+    /// Fonts in the chain, those not opened yet too.
+    size_t size() const { return fonts_.size() + waiting_.size(); }
+    /// Fonts opened so far.
+    size_t opened() const { return fonts_.size(); }
+    /// The first font with a glyph for `codepoint` (opening fallbacks as they are needed); the
+    /// primary font's missing-glyph box when none has one; font -1 when the set is empty.
     GlyphRef find(char32_t codepoint) const;
     /// Line metrics of the primary font.
     LineMetrics lineMetrics(float pixels) const;
@@ -62,7 +71,12 @@ public:
 private:
     struct Font;
     float scale(const Font& f, float pixels) const;
-    std::vector<std::unique_ptr<Font>> fonts_;
+    /// Opens the next waiting fallback; false when none is left.
+    bool openNext() const;
+    // Opening a fallback on demand changes the chain from const lookups; indices of fonts already
+    // opened never change, so GlyphRefs stay valid.
+    mutable std::vector<std::unique_ptr<Font>> fonts_;
+    mutable std::vector<std::filesystem::path> waiting_;
 };
 
 /// One-channel coverage atlas with a shelf packer. A white block at (0, 0) serves solid quads and a
@@ -75,10 +89,12 @@ public:
         float advance = 0;  ///< pixels
     };
 
-    explicit GlyphAtlas(int size = 2048);
+    /// An atlas of at most `maxSize` pixels a side; it starts at 512 (or `maxSize` when smaller)
+    /// and doubles whenever a glyph or icon finds no room, keeping what it holds where it is.
+    explicit GlyphAtlas(int maxSize = 2048);
 
-    /// The glyph at this pixel size, rasterized on first use. nullptr when the atlas is full
-    /// (clear() and lay the frame out again).
+    /// The glyph at this pixel size, rasterized on first use. nullptr when the atlas is full at its
+    /// largest (clear() and lay the frame out again).
     const Entry* get(const FontSet& fonts, GlyphRef g, int pixels);
     /// The HUD icon of that name (platform/render/icons.h) as a `pixels` square, painted on first
     /// use. nullptr when the atlas is full (clear() and lay the frame out again) or no icon has
@@ -87,6 +103,7 @@ public:
     /// Forgets every glyph and icon (keeps the white block).
     void clear();
 
+    /// The side now, in pixels.
     int size() const { return size_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     /// Centre of the white block, in atlas pixels.
@@ -102,8 +119,11 @@ public:
 
 private:
     void markDirty(int y0, int y1);
+    /// Doubles the side (up to the largest), the pixels kept in place; false when at the largest.
+    bool grow();
 
     int size_;
+    int maxSize_;
     std::vector<uint8_t> pixels_;
     /// A free place for a w x h block on the shelves; false when the atlas is full.
     bool place(int w, int h, int& x, int& y);

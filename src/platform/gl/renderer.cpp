@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/gl/mesh_pass.h"
@@ -36,6 +37,19 @@ std::unique_ptr<Renderer> Renderer::create() {
     return r;
 }
 
+namespace {
+
+/// Whether `target` (bound) has a depth buffer the 3D view can be drawn with.
+bool hasDepthBuffer(unsigned target) {
+    GLint type = GL_NONE, bits = 0;
+    const GLenum attachment = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return bits > 0;
+}
+
+}  // namespace
+
 void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;  // minimised
@@ -43,7 +57,14 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
     const QualitySettings* quality = engine.service<QualitySettings>();
     const QualityPreset& preset = quality ? quality->preset() : QualitySettings::presets()[QualitySettings::kDefaultLevel];
 
+    // The UI is laid out first: where an opaque panel covers the whole screen (a menu's backdrop)
+    // the 3D view under it is not drawn, nor its shaders and buffers set up for it.
+    const std::vector<UiQuad> overlay = ui_->build(engine, width, height);
     const Camera* camera = activeCamera(engine);
+    if (camera && ui_->coversScreen(overlay, width, height)) {
+        camera = nullptr;
+        stats_.coveredByUi = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -65,10 +86,7 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         const float scale = std::clamp(preset.renderScale, 0.25f, 1.f);
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-        if (view_->ensure(w, h, preset.antiAliasing)) {
-            glBindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
-            glViewport(0, 0, w, h);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const auto drawView = [&] {
             const PassStats s = meshes_->draw(engine, *camera, w, h, preset);
             stats_.meshes = s.drawn;
             stats_.culled = s.culled;
@@ -76,6 +94,18 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
             stats_.drawCalls = s.drawCalls;
             stats_.viewWidth = w;
             stats_.viewHeight = h;
+        };
+        if (preset.antiAliasing <= 0 && w == width && h == height && hasDepthBuffer(target)) {
+            // Full size and one sample: drawn straight onto the target, with no copy to make (and
+            // no buffers of its own to hold).
+            if (view_->framebuffer()) view_ = std::make_unique<RenderTarget>();
+            if (resolved_->framebuffer()) resolved_ = std::make_unique<RenderTarget>();
+            drawView();
+        } else if (view_->ensure(w, h, preset.antiAliasing)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawView();
             stats_.samples = view_->samples();
             // Samples are resolved at their own size; only then may the picture be scaled.
             if (view_->samples() > 0 && (w != width || h != height) && resolved_->ensure(w, h, 0)) {
@@ -88,7 +118,7 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
-    stats_.uiQuads = ui_->draw(engine, width, height);
+    stats_.uiQuads = ui_->draw(overlay, width, height);
 }
 
 }  // namespace platform::gl

@@ -4,9 +4,10 @@
 // changes the game's state except telling the UI layout the screen's size.
 //
 // A frame: the 3D view through the active camera (sky, shadows, textured and lit shapes, fog) into
-// an offscreen buffer at the quality preset's scale and sample count, resolved onto the target;
-// then the camera's lens dirt where that effect is on and the UI on top, at the target's full size.
-// With no camera the target is cleared to black under the UI.
+// an offscreen buffer at the quality preset's scale and sample count, resolved onto the target
+// (at full scale with no multisampling, straight onto the target); then the camera's lens dirt
+// where that effect is on and the UI on top, at the target's full size. With no camera, or a UI
+// panel that covers the whole screen opaquely, the target is cleared to black under the UI.
 #include <memory>
 
 #include "platform/engine.h"
@@ -23,7 +24,8 @@ struct FrameStats {
     int shadowCasters = 0;
     int drawCalls = 0;  ///< of the 3D passes
     int uiQuads = 0;    ///< rectangles, glyphs and lens-dirt smudges drawn
-    bool camera = false;
+    bool camera = false;       ///< the 3D view was drawn
+    bool coveredByUi = false;  ///< an opaque UI panel covered the whole screen: no 3D view under it
     int viewWidth = 0, viewHeight = 0;  ///< pixels of the 3D view before it is scaled onto the screen
     int samples = 0;                    ///< multisamples of the 3D view
 };

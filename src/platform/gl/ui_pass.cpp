@@ -35,6 +35,7 @@ struct Vertex {
 }  // namespace
 
 UiPass::~UiPass() {
+    if (smooth_) glDeleteSamplers(1, &smooth_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -47,13 +48,16 @@ bool UiPass::init() {
     fonts_ = FontSet::loadDefault();
     atlas_ = std::make_unique<GlyphAtlas>();
 
+    // Glyphs and icons are drawn one atlas pixel to one whole screen pixel, and plain rectangles
+    // from the middle of the white block: nearest sampling draws them exactly, and a software
+    // renderer compiles a far smaller shader for it. Only the lens dirt's magnified spot is
+    // filtered, with a sampler of its own.
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->size(), atlas_->size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -71,21 +75,43 @@ bool UiPass::init() {
 }
 
 void UiPass::uploadAtlas() {
-    const int begin = atlas_->dirtyBegin(), end = atlas_->dirtyEnd();
-    if (begin == end) return;
     const int size = atlas_->size();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (size != textureSize_) {
+        // Made (and remade as the atlas grows) with the atlas's whole picture.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_->pixels().data());
+        textureSize_ = size;
+        atlas_->markClean();
+        return;
+    }
+    const int begin = atlas_->dirtyBegin(), end = atlas_->dirtyEnd();
+    if (begin == end) return;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, size, end - begin, GL_RED, GL_UNSIGNED_BYTE,
                     atlas_->pixels().data() + static_cast<size_t>(begin) * static_cast<size_t>(size));
     atlas_->markClean();
 }
 
-int UiPass::draw(const Engine& engine, int width, int height) {
+std::vector<UiQuad> UiPass::build(const Engine& engine, int width, int height) {
     std::vector<UiQuad> quads;
     addLensDirt(engine, {static_cast<float>(width), static_cast<float>(height)}, quads);
     const std::vector<UiQuad> ui = buildUi(engine, *fonts_, *atlas_);
     quads.insert(quads.end(), ui.begin(), ui.end());
+    return quads;
+}
+
+bool UiPass::coversScreen(const std::vector<UiQuad>& quads, int width, int height) const {
+    const float wx = atlas_->whiteX(), wy = atlas_->whiteY();
+    for (const UiQuad& q : quads) {
+        const bool solid = q.atlas.min.x == wx && q.atlas.max.x == wx && q.atlas.min.y == wy && q.atlas.max.y == wy;
+        if (solid && q.color.a >= 1.f && q.screen.min.x <= 0 && q.screen.min.y <= 0 &&
+            q.screen.max.x >= static_cast<float>(width) && q.screen.max.y >= static_cast<float>(height))
+            return true;
+    }
+    return false;
+}
+
+int UiPass::draw(const std::vector<UiQuad>& quads, int width, int height) {
     if (quads.empty()) return 0;
     uploadAtlas();
 
@@ -119,7 +145,25 @@ int UiPass::draw(const Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    // The lens dirt's smudges come first (addLensDirt, then the UI).
+    size_t smudges = 0;
+    while (smudges < quads.size() && quads[smudges].atlas.min.x == static_cast<float>(GlyphAtlas::kSpotX) &&
+           quads[smudges].atlas.min.y == 0 && quads[smudges].atlas.width() == static_cast<float>(GlyphAtlas::kSpotSize))
+        ++smudges;
+    if (smudges > 0) {
+        if (!smooth_) {
+            glGenSamplers(1, &smooth_);
+            glSamplerParameteri(smooth_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glSamplerParameteri(smooth_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glSamplerParameteri(smooth_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(smooth_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindSampler(0, smooth_);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(smudges * 6));
+        glBindSampler(0, 0);
+    }
+    if (smudges < quads.size())
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(smudges * 6), static_cast<GLsizei>((quads.size() - smudges) * 6));
     glBindVertexArray(0);
     return static_cast<int>(quads.size());
 }

@@ -2,7 +2,7 @@
 // The UI pass: the lens dirt, then every shown Image and Text of the open scenes as textured quads
 // over the 3D frame, in the order the pointer sees them (canvas sort order, then hierarchy order;
 // later on top).
-// One dynamic vertex buffer and one atlas texture: the whole UI is one draw call.
+// One dynamic vertex buffer and one atlas texture: the whole UI is one draw call (two with lens dirt).
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -41,8 +41,13 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     [[nodiscard]] bool init();
-    /// Draws the UI over the bound framebuffer of `width` x `height` pixels. Returns the quads drawn.
-    int draw(const Engine& engine, int width, int height);
+    /// The frame's lens dirt and UI on a screen of `width` x `height` pixels (CPU only).
+    std::vector<UiQuad> build(const Engine& engine, int width, int height);
+    /// True when one opaque plain rectangle among `quads` covers the whole screen (a menu's
+    /// backdrop): nothing under it is seen.
+    bool coversScreen(const std::vector<UiQuad>& quads, int width, int height) const;
+    /// Draws `quads` (from build) over the bound framebuffer. Returns the quads drawn.
+    int draw(const std::vector<UiQuad>& quads, int width, int height);
 
 private:
     void uploadAtlas();
@@ -50,7 +55,9 @@ private:
     Program program_;
     GLint uScreen_ = -1, uAtlas_ = -1;
     GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
+    GLuint smooth_ = 0;  ///< linear sampler for the lens dirt, made when first drawn
     size_t capacity_ = 0;  ///< vertices the buffer holds
+    int textureSize_ = 0;  ///< side of the atlas texture; the atlas grows as texts need room
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<GlyphAtlas> atlas_;
 };

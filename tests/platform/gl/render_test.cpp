@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/camera.h"
+#include "platform/gl/renderer.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/sdl/test_window.h"
@@ -88,6 +90,60 @@ TEST_F(Render, ShowsTheBoxThroughTheCameraAndTheTextOnTop) {
     Picture dark(png);
     EXPECT_EQ(dark.at(80, 60).b, 0);
     EXPECT_GT(dark.countWhite(4, 4, 76, 44), 60) << "the UI is drawn without a camera";
+}
+
+// A menu's opaque backdrop over the whole screen hides the 3D view: it is not drawn at all (nor its
+// shaders set up); a panel that leaves any of the screen uncovered, or lets it show through, is
+// drawn over the view as before.
+TEST_F(Render, AnOpaquePanelOverTheWholeScreenLeavesNoViewToDraw) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    // The same scene with a backdrop stretched over the screen under the label.
+    std::string scene = kScene;
+    const std::string label = R"({"name": "Label")";
+    scene.insert(scene.find(label), R"({"name": "Backdrop", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}}, {"type": "Image"}]}, )");
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(scene), "Tiny"));
+    Image* image = engine.find("Backdrop")->getComponent<Image>();
+    engine.frame(1.f / 60.f);
+
+    struct Case {
+        const char* name;
+        Color color;
+        float fill;
+        bool covered;
+    };
+    const Case cases[] = {{"opaque", {0, 1, 0, 1}, 1, true}, {"see_through", {0, 1, 0, 0.5f}, 1, false}, {"part_filled", {0, 1, 0, 1}, 0.95f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->color = c.color;
+        image->fillAmount = c.fill;
+        ASSERT_TRUE(window->screenshot(png));
+        const gl::FrameStats& stats = window->renderer().lastFrame();
+        EXPECT_EQ(stats.coveredByUi, c.covered);
+        EXPECT_EQ(stats.camera, !c.covered);
+        EXPECT_EQ(stats.meshes, c.covered ? 0 : 1);
+        Picture shot(png);
+        EXPECT_GT(shot.countWhite(4, 4, 76, 44), 60) << "the label is drawn over the panel";
+        if (c.covered) EXPECT_EQ(shot.at(80, 60).g, 255) << "the panel, not the box behind it";
+        else EXPECT_NEAR(shot.at(158, 118).b, c.fill < 1 ? 255 : 128, 2) << "the camera's background beside the panel or through it";
+    }
+}
+
+// The CJK font is opened only when a text first needs it, and then draws like the first font.
+TEST_F(Render, ChineseTextDrawsFromTheFontOpenedWhenFirstNeeded) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) GTEST_SKIP() << "WenQuanYi Micro Hei is not installed";
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(kScene), "Tiny"));
+    Text* label = engine.find("Label")->getComponent<Text>();
+    engine.frame(1.f / 60.f);
+    LogCapture logs;
+    label->text = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+    ASSERT_TRUE(window->screenshot(png));
+    EXPECT_TRUE(logs.contains("wqy-microhei.ttc\" opened for a character the fonts before it lack"));
+    Picture shot(png);
+    EXPECT_GT(shot.countWhite(4, 4, 76, 44), 60) << "two Chinese characters in the label's rectangle";
+    EXPECT_EQ(shot.countWhite(0, 50, 160, 120), 0);
 }
 
 TEST_F(Render, ScreenshotToAFolderThatDoesNotExistFails) {

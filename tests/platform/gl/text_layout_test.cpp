@@ -121,11 +121,43 @@ TEST_F(Layout, ChineseComesFromTheFallbackFont) {
     if (fonts->size() < 2) GTEST_SKIP() << "WenQuanYi Micro Hei is not installed";
     EXPECT_EQ(fonts->find('A').font, 0);
     EXPECT_EQ(fonts->find(U'\u015F').font, 0);
+    EXPECT_EQ(fonts->opened(), 1u) << "the CJK font waits until a character needs it";
     GlyphRef zhong = fonts->find(U'\u4E2D');
+    EXPECT_EQ(fonts->opened(), 2u);
     EXPECT_EQ(zhong.font, 1);
     EXPECT_NE(zhong.glyph, 0);
     TextLayout l = layoutText("\xE4\xB8\xAD\xE6\x96\x87", 24, Rect{{0, 0}, {400, 100}}, TextAlignment::UpperLeft, *fonts, atlas);
     EXPECT_EQ(l.quads.size(), 2u);
+}
+
+TEST(GlyphAtlas, GrowsAsGlyphsNeedRoomKeepingWhatItHolds) {
+    auto fonts = FontSet::loadDefault();
+    if (fonts->empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    GlyphAtlas atlas;
+    EXPECT_EQ(atlas.size(), 512);
+    const GlyphAtlas::Entry first = *atlas.get(*fonts, fonts->find('W'), 100);
+    auto inkAt = [&](const GlyphAtlas::Entry& e) {
+        int ink = 0;
+        for (int y = e.y; y < e.y + e.box.height(); ++y)
+            for (int x = e.x; x < e.x + e.box.width(); ++x) ink += atlas.pixels()[static_cast<size_t>(y * atlas.size() + x)] > 128;
+        return ink;
+    };
+    const int ink = inkAt(first);
+    ASSERT_GT(ink, 100);
+    atlas.markClean();
+    int stored = 0;
+    for (char32_t c = U'A'; c <= U'Z'; ++c)
+        for (int px : {90, 100, 110})
+            stored += atlas.get(*fonts, fonts->find(c), px) != nullptr;
+    EXPECT_EQ(stored, 78) << "78 large glyphs do not fit 512 x 512: it grew instead of filling up";
+    EXPECT_GT(atlas.size(), 512);
+    EXPECT_LE(atlas.size(), 2048);
+    const GlyphAtlas::Entry* again = atlas.get(*fonts, fonts->find('W'), 100);
+    EXPECT_EQ(again->x, first.x);
+    EXPECT_EQ(again->y, first.y);
+    EXPECT_EQ(inkAt(*again), ink) << "glyphs stay where they were";
+    EXPECT_EQ(atlas.dirtyBegin(), 0);
+    EXPECT_EQ(atlas.dirtyEnd(), atlas.size()) << "the whole picture to upload again";
 }
 
 TEST(GlyphAtlas, SaysWhenFullAndStartsAfreshOnClear) {
