@@ -58,6 +58,9 @@ ScratchDataDir::~ScratchDataDir() {
 
 int runGame(const Options& options) {
     auto engine = makeGameEngine(options);
+    // The first scene opens the one after it in its first frame: that file is read and parsed
+    // while the window opens.
+    engine->prefetchScene(1);
     bool windowed = false;
     if (!options.headless) {
         platform::WindowOptions w;

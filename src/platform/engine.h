@@ -11,6 +11,7 @@
 // replaces the active one.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,6 +147,10 @@ public:
     [[nodiscard]] bool loadScene(std::string_view name);
     [[nodiscard]] bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    /// Starts reading and parsing the file of the scene at `buildIndex` on a worker thread, so
+    /// that the next loadScene(buildIndex) only builds it (the game reads the menu while its window
+    /// opens). Nothing else changes: that load still reports a bad file, at its own time.
+    void prefetchScene(int buildIndex);
     /// Blocks until every asynchronous load has finished reading its file (scripted runs that
     /// advance frames faster than real time use it so a load takes the same frames everywhere).
     void waitForBackgroundLoads();
@@ -266,6 +271,7 @@ private:
     bool inFrame_ = false;
     std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
+    std::map<int, std::shared_ptr<ParsedSceneFuture>> prefetched_;  ///< by build index, until loaded
     std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
     mutable std::vector<SceneListEntry> sceneList_;
     mutable bool sceneListLoaded_ = false;

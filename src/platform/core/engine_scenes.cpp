@@ -65,7 +65,14 @@ bool Engine::loadScene(int buildIndex) {
     std::string label = "scenes/" + entry.file;
     try {
         if (!safeRelative(entry.file)) throw SceneError("scene list entry \"" + entry.name + "\" has an unsafe file name");
-        auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
+        std::shared_ptr<const Json> doc;
+        if (auto it = prefetched_.find(buildIndex); it != prefetched_.end()) {
+            const std::shared_ptr<ParsedSceneFuture> parsed = std::move(it->second);
+            prefetched_.erase(it);
+            doc = parsed->json.get();  // a read or parse error is thrown here, as it would be below
+        } else {
+            doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
+        }
         return stageScene(*doc, entry.name, buildIndex, label);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
@@ -92,6 +99,22 @@ bool Engine::stageScene(const Json& doc, const std::string& name, int buildIndex
     return true;
 }
 
+namespace {
+
+/// The scene file `file` of the build's list read and parsed on a worker thread (through `cache`
+/// where the engine shares parsed files).
+std::shared_ptr<ParsedSceneFuture> parseInBackground(std::shared_ptr<ParsedFileCache> cache, const std::filesystem::path& assetsDir,
+                                                     const std::string& file) {
+    auto parsed = std::make_shared<ParsedSceneFuture>();
+    parsed->label = "scenes/" + file;
+    parsed->json = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = parsed->label, cache = std::move(cache)] {
+        return readSceneDocument(cache.get(), path, label);
+    });
+    return parsed;
+}
+
+}  // namespace
+
 std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = std::string(name);
@@ -109,15 +132,17 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
         op->done_ = true;
         return op;
     }
-    auto parsed = std::make_shared<ParsedSceneFuture>();
-    parsed->label = "scenes/" + entry.file;
-    auto file = config_.assetsDir / "scenes" / entry.file;
-    parsed->json = std::async(std::launch::async, [file, label = parsed->label, cache = parsedFiles_] {
-        return readSceneDocument(cache.get(), file, label);
-    });
-    op->parsed_ = parsed;
+    op->parsed_ = parseInBackground(parsedFiles_, config_.assetsDir, entry.file);
     asyncLoads_.push_back(op);
     return op;
+}
+
+void Engine::prefetchScene(int buildIndex) {
+    const auto& list = sceneList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) || prefetched_.count(buildIndex)) return;
+    const auto& entry = list[buildIndex];
+    if (!safeRelative(entry.file)) return;  // loadScene refuses it, with its error
+    prefetched_.emplace(buildIndex, parseInBackground(parsedFiles_, config_.assetsDir, entry.file));
 }
 
 void Engine::activateFinishedLoads() {

@@ -203,6 +203,27 @@ TEST_F(AssetScenes, EnginesSharingParsedFilesParseEachOnceAndReadAChangedFileAga
     }
 }
 
+// The game reads the menu's file while its window opens: the load finds it read, and a bad file
+// is still refused by that load, not earlier.
+TEST_F(AssetScenes, APrefetchedSceneIsReadAheadAndLoadedOnceAsUsual) {
+    Engine engine(EngineConfig{dir});
+    LogCapture logs;
+    engine.prefetchScene(1);
+    engine.prefetchScene(2);
+    engine.prefetchScene(3);  // escapes the folder: never read
+    engine.prefetchScene(9);  // no such position
+    EXPECT_TRUE(logs.lines().empty());
+
+    ASSERT_TRUE(engine.loadScene(1));
+    EXPECT_NE(engine.find("Two"), nullptr);
+    write("scenes/second.json", R"({"objects": [{"name": "Changed"}]})");
+    EXPECT_FALSE(engine.loadScene(2));
+    EXPECT_TRUE(logs.contains("scene file \"scenes/broken.json\": not valid JSON"));
+    EXPECT_FALSE(engine.loadScene(3));
+    ASSERT_TRUE(engine.loadScene(1));
+    EXPECT_NE(engine.find("Changed"), nullptr) << "a later load reads the file again";
+}
+
 TEST_F(AssetScenes, ResourcesByNameAreDormantTemplates) {
     Engine engine(EngineConfig{dir});
     const GameObject* bus = engine.loadResource("bus");
