@@ -1,11 +1,13 @@
 #!/bin/sh
-# Start to first presented frame: the game (`busgame --frames 1`, its menu) against the bare window,
+# Start to first presented frame: the game (`busgame --frames FRAMES`) against the bare window,
 # timed in alternating pairs (a slow spell of the machine hits both), offscreen unless a display is
-# given. Prints each pair and the medians.
-#   bench/startup/startup.sh BUILD_DIR [PAIRS]      (BUILD_DIR: e.g. build/bench)
+# given. Prints each pair and the medians. Frame 1 is the first scene's (it opens the menu within
+# it); frame 2 is the menu's first, the default.
+#   bench/startup/startup.sh BUILD_DIR [PAIRS] [FRAMES]      (BUILD_DIR: e.g. build/bench)
 set -eu
 build=${1:?build dir}
 pairs=${2:-11}
+frames=${3:-2}
 game="$build/src/app/busgame"
 bare="$build/bench/startup/bare_window"
 [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
@@ -17,7 +19,7 @@ i=0
 : > "$data/times"
 while [ "$i" -lt "$pairs" ]; do
     t0=$(now); "$bare"; t1=$(now)
-    "$game" --frames 1 --data-dir "$data/save" > /dev/null 2>&1; t2=$(now)
+    "$game" --frames "$frames" --data-dir "$data/save" > /dev/null 2>&1; t2=$(now)
     echo "$t0 $t1 $t2" | awk '{printf "bare %.1f ms  game %.1f ms  ratio %.2f\n", ($2-$1)*1000, ($3-$2)*1000, ($3-$2)/($2-$1)}' | tee -a "$data/times"
     i=$((i + 1))
 done

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "app/register_types.h"
@@ -78,6 +79,7 @@ int runGame(const Options& options) {
     constexpr float kFrame = 1.f / 60.f;
     constexpr long kFramesBeforeSoundAndNetwork = 2;
     long frames = 0;
+    std::future<void> mixerLoaded;
     auto last = std::chrono::steady_clock::now();
     auto next = last;
     while (!engine->app().quitRequested()) {
@@ -100,9 +102,17 @@ int runGame(const Options& options) {
             }
         }
         // Sound and network wait until the first frames are shown: the first scene's, in which it
-        // opens the menu, and the menu's first. A run that ends here never needs them.
-        if (++frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames))
-            openSoundAndNetwork(*engine, options);
+        // opens the menu, and the menu's first. A run that ends here never needs them. Neither
+        // holds a frame up: the curl transport opens its library on its own thread, SDL2_mixer's
+        // is loaded on a worker and the device opened here once it is in.
+        if (++frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames)) {
+            engine->service<platform::HttpClient>()->setTransport(platform::makeCurlTransport());
+            if (!options.headless) mixerLoaded = std::async(std::launch::async, [] { platform::preloadSdlMixer(); });
+        }
+        if (mixerLoaded.valid() && mixerLoaded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            mixerLoaded.get();
+            engine->service<platform::AudioService>()->setBackend(platform::openSdlMixerAudio());
+        }
     }
     engine->store().flush();
     if (options.screenshot) {

@@ -13,8 +13,8 @@ namespace app {
 std::unique_ptr<platform::Engine> makeGameEngine(const Options& options);
 
 /// Opens the sound device (not when headless) and the network, which makeGameEngine leaves closed:
-/// until then sounds keep their state silently and requests wait. The game calls it once its first
-/// frame is shown, so that the first frame waits for neither library.
+/// until then sounds keep their state silently and requests wait. Scenarios and the demo open them
+/// at once; runGame opens them itself after the menu's first frame, without holding a frame up.
 void openSoundAndNetwork(platform::Engine& engine, const Options& options);
 
 /// A fresh data folder for a run that names none (no --data-dir): scenarios and the demo never

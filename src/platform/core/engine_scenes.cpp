@@ -1,4 +1,7 @@
 #include <unordered_map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "internal.h"
 #include "platform/json.h"
@@ -37,6 +40,15 @@ int Engine::sceneIndex(std::string_view name) const {
 }
 
 namespace {
+/// A document parsed on a worker thread was allocated from that thread's own heap, which the main
+/// thread never allocates from again: once it is freed, its pages go back to the system instead of
+/// staying in the process's resident memory beside everything the main thread allocates next.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool safeRelative(const std::string& file) {
     std::filesystem::path p(file);
     if (p.is_absolute()) return false;
@@ -65,15 +77,20 @@ bool Engine::loadScene(int buildIndex) {
     std::string label = "scenes/" + entry.file;
     try {
         if (!safeRelative(entry.file)) throw SceneError("scene list entry \"" + entry.name + "\" has an unsafe file name");
-        std::shared_ptr<const Json> doc;
-        if (auto it = prefetched_.find(buildIndex); it != prefetched_.end()) {
-            const std::shared_ptr<ParsedSceneFuture> parsed = std::move(it->second);
-            prefetched_.erase(it);
-            doc = parsed->json.get();  // a read or parse error is thrown here, as it would be below
-        } else {
-            doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
+        auto it = prefetched_.find(buildIndex);
+        if (it == prefetched_.end()) {
+            auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
+            return stageScene(*doc, entry.name, buildIndex, label);
         }
-        return stageScene(*doc, entry.name, buildIndex, label);
+        const std::shared_ptr<ParsedSceneFuture> parsed = std::move(it->second);
+        prefetched_.erase(it);
+        bool staged = false;
+        {
+            const std::shared_ptr<const Json> doc = parsed->json.get();  // a read or parse error is thrown here, as above
+            staged = stageScene(*doc, entry.name, buildIndex, label);
+        }
+        releaseFreedMemory();
+        return staged;
     } catch (const std::exception& e) {
         logError("Scene", e.what());
         return false;

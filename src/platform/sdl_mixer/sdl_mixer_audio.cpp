@@ -188,6 +188,11 @@ std::unique_ptr<AudioBackend> silentBecause(const std::string& why) {
 
 }  // namespace
 
+bool preloadSdlMixer(const std::vector<std::string>& libraries) {
+    std::string error;
+    return loadMixerLibrary(libraries, error) != nullptr;
+}
+
 std::unique_ptr<AudioBackend> openSdlMixerAudio(int channels, const std::vector<std::string>& libraries) {
     std::string error;
     const MixerLibrary* mix = loadMixerLibrary(libraries, error);

@@ -19,4 +19,9 @@ const std::vector<std::string>& defaultMixerLibraryNames();
 /// the first of `libraries` that loads; where none does, the same: a log line naming it, silence.
 std::unique_ptr<AudioBackend> openSdlMixerAudio(int channels = 32, const std::vector<std::string>& libraries = defaultMixerLibraryNames());
 
+/// Loads SDL2_mixer's library now, from any thread, so that a later openSdlMixerAudio with the same
+/// names does not wait for it (some thirty libraries come with it). False when it cannot be loaded;
+/// openSdlMixerAudio then says why.
+bool preloadSdlMixer(const std::vector<std::string>& libraries = defaultMixerLibraryNames());
+
 }  // namespace platform
