@@ -18,19 +18,25 @@ namespace fuzz {
 namespace fs = std::filesystem;
 
 /// A folder of this process's own under the system's temporary folder (/dev/shm when there is one:
-/// the inputs are written for every run).
+/// the inputs are written for every run), removed when the process exits normally.
 inline const fs::path& scratch() {
-    static const fs::path dir = [] {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "busgame-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
+    // The folder goes with the object that names it: a cleanup registered apart from it would run
+    // after the name is destroyed and remove nothing.
+    struct Folder {
+        fs::path path;
+        Folder() {
+            const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / "busgame-fuzz-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
             std::error_code ec;
-            fs::remove_all(scratch(), ec);
-        });
-        return fs::path(pattern);
-    }();
-    return dir;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline void writeFile(const fs::path& file, std::string_view bytes) {
