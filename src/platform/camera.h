@@ -71,6 +71,11 @@ public:
     /// lower-left corner, in pixels. Empty when the point is behind the camera.
     std::optional<Vec2> worldToScreenPoint(Vec3 world, Vec2 screen) const;
 
+    /// A live camera is in the engine's LiveSet<Camera>, which activeCamera() looks in.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
     static void reflect(Reflect<Camera>& r) {
         r.field("fieldOfView", &Camera::fieldOfView)
             .field("nearClipPlane", &Camera::nearClipPlane)

@@ -30,6 +30,11 @@ public:
     Vec3 size = Vec3::one();           ///< metres along local X, Y, Z (see the shapes above)
     Vec3 center = Vec3::zero();        ///< metres, local offset of the shape's centre from the origin
 
+    /// A live filter is in the engine's LiveSet<MeshFilter>, which the renderer draws from.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
     static void reflect(Reflect<MeshFilter>& r) {
         r.field("shape", &MeshFilter::shape).field("size", &MeshFilter::size).field("center", &MeshFilter::center);
     }

@@ -73,6 +73,11 @@ public:
     /// Puts a copy of `m` in the first slot (adding the slot when there is none).
     void setMaterial(const Material& m);
 
+    /// Switching on or off (or going) tells the renderer to look at its object's shapes again.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
     static void reflect(Reflect<MeshRenderer>& r) {
         r.field("visible", &MeshRenderer::visible).field("materials", &MeshRenderer::materials);
     }

@@ -90,6 +90,11 @@ public:
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
 
+    /// From its first activation until it is destroyed it is in the engine's
+    /// LiveSet<RectTransform>: the UI is drawn from the roots that hold one.
+    void awake() override;
+    void onDestroy() override;
+
     static void reflect(Reflect<RectTransform>& r);
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/live_set.h"
 
 namespace platform {
 
@@ -29,7 +30,23 @@ std::optional<Vec2> Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
     return Vec2{(clip[0] / clip[3] + 1) * 0.5f * screen.x, (clip[1] / clip[3] + 1) * 0.5f * screen.y};
 }
 
+void Camera::onEnable() { joinLiveSet(*this); }
+void Camera::onDisable() { leaveLiveSet(*this); }
+void Camera::onDestroy() { leaveLiveSet(*this); }
+
 Camera* activeCamera(const Engine& engine) {
+    // The live cameras are few: the highest depth among them, unless two share it, when the first
+    // of them in scene order draws and only a walk of the scenes knows which that is.
+    if (const auto* live = engine.service<LiveSet<Camera>>()) {
+        Camera* best = nullptr;
+        bool tie = false;
+        for (const auto& slot : live->slots()) {
+            if (!slot.member) continue;
+            if (!best || slot.member->depth > best->depth) best = slot.member, tie = false;
+            else if (slot.member->depth == best->depth) tie = true;
+        }
+        if (!tie) return best;
+    }
     Camera* best = nullptr;
     for (Camera* c : engine.findObjectsOfType<Camera>())
         if (c->isActiveAndOn() && (!best || c->depth > best->depth)) best = c;

@@ -33,6 +33,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     assert(!parent || (parent != this && !parent->isChildOf(*this)));
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
+    const uint64_t version = transform_.version();
     std::shared_ptr<GameObject> self = shared_from_this();
     if (parent_) {
         auto& sib = parent_->children_;
@@ -48,7 +49,10 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     } else if (scene_) {
         SceneAccess::roots(*scene_).push_back(self);
     }
-    ++parentVersion_;
+    // The version is a sum up the chain: a new parent with a smaller sum than the old one could
+    // bring it back to a value it had, and whoever kept that value would miss the move.
+    const uint64_t now = transform_.version();
+    parentVersion_ += (now < version ? version - now : 0) + 1;
     if (worldPositionStays) transform_.setPositionAndRotation(pos, rot);
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

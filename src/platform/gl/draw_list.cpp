@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/live_set.h"
+
 namespace platform::gl {
 namespace {
 
@@ -53,32 +55,124 @@ MeshBounds transformBounds(const MeshBounds& local, const Mat4& m) {
     return {c - e, c + e};
 }
 
-std::vector<DrawItem> collectShapes(const Engine& engine) {
-    std::vector<DrawItem> out;
-    for (const MeshFilter* f : engine.findObjectsOfType<MeshFilter>()) {
-        if (static_cast<int>(f->shape) < 0 || static_cast<int>(f->shape) > static_cast<int>(MeshShape::Wedge)) continue;
-        const MeshRenderer* r = f->getComponent<MeshRenderer>();
-        if (!r || !r->visible || !r->isActiveAndOn()) continue;
-        DrawItem item;
-        item.filter = f;
-        item.material = r->materials.empty() ? nullptr : &r->materials.front();
-        item.translucent = item.material && item.material->color.a < 1.f;
-        const Transform& t = f->transform();
+void DrawCache::update(const Engine& engine) {
+    rebuilt_ = 0;
+    const auto* live = engine.service<LiveSet<MeshFilter>>();
+    if (!live) {
+        if (!items_.empty()) ++revision_;
+        items_.clear();
+        order_.clear();
+        setId_ = 0;
+        return;
+    }
+    bool reorder = false;
+    if (live->id() != setId_) {
+        // Another engine's shapes: nothing kept applies.
+        items_.clear();
+        setId_ = live->id();
+        reorder = true;
+    }
+    const auto& slots = live->slots();
+    reorder |= items_.size() != slots.size();
+    items_.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        DrawItem& item = items_[i];
+        const auto& slot = slots[i];
+        if (!slot.member) {
+            if (item.filter) {
+                reorder |= item.drawn;
+                item = DrawItem{};
+            }
+            continue;
+        }
+        if (item.stamp != slot.stamp || item.filter != slot.member) {
+            const bool was = item.drawn;
+            resolve(item, *slot.member, slot.stamp);
+            reorder |= was || item.drawn;
+            continue;
+        }
+        if (!item.renderer) continue;
+        const MeshFilter& f = *item.filter;
+        const MeshRenderer& r = *item.renderer;
+        const bool plain = r.materials.empty();
+        const bool changed = item.transformVersion != f.transform().version() || item.visible != r.visible ||
+                             item.shape != f.shape || !(item.size == f.size) || !(item.center == f.center) ||
+                             item.plain != plain ||
+                             (!plain && (!(item.color == r.materials.front().color) || item.texture != r.materials.front().texture));
+        if (changed) {
+            reorder |= refresh(item);
+            ++revision_;
+        }
+    }
+    if (!reorder) return;
+    ++revision_;
+    order_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].drawn) order_.push_back(static_cast<uint32_t>(i));
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const DrawItem &x = items_[a], &y = items_[b];
+        if (x.textureRank != y.textureRank) return x.textureRank < y.textureRank;
+        if (x.shape != y.shape) return x.shape < y.shape;
+        return a < b;
+    });
+}
+
+void DrawCache::resolve(DrawItem& item, const MeshFilter& filter, uint64_t stamp) {
+    ++revision_;
+    item = DrawItem{};
+    item.filter = &filter;
+    item.stamp = stamp;
+    const MeshRenderer* r = filter.getComponent<MeshRenderer>();
+    item.renderer = r && r->isActiveAndOn() ? r : nullptr;
+    if (item.renderer) refresh(item);
+}
+
+uint32_t DrawCache::rankOf(const std::string& texture) {
+    return ranks_.emplace(texture, static_cast<uint32_t>(ranks_.size())).first->second;
+}
+
+bool DrawCache::refresh(DrawItem& item) {
+    ++rebuilt_;
+    const MeshFilter& f = *item.filter;
+    const MeshRenderer& r = *item.renderer;
+    const bool wasDrawn = item.drawn;
+    const uint32_t wasRank = item.textureRank;
+    const MeshShape wasShape = item.shape;
+    const bool wasTranslucent = item.translucent;
+
+    const Transform& t = f.transform();
+    item.transformVersion = t.version();
+    item.shape = f.shape;
+    item.size = f.size;
+    item.center = f.center;
+    item.visible = r.visible;
+    item.plain = r.materials.empty();
+    item.color = item.plain ? Color::white() : r.materials.front().color;
+    item.texture = item.plain ? std::string() : r.materials.front().texture;
+    item.textureRank = rankOf(item.texture);
+    item.translucent = !item.plain && item.color.a < 1.f;
+    const bool known = static_cast<int>(f.shape) >= 0 && static_cast<int>(f.shape) <= static_cast<int>(MeshShape::Wedge);
+    item.drawn = known && r.visible;
+    if (known) {
         const Vec3 scale = t.lossyScale();
-        const bool flat = f->shape == MeshShape::Plane;
-        const Vec3 unit = flat ? Vec3{f->size.x, 1, f->size.z} : f->size;
+        const bool flat = f.shape == MeshShape::Plane;
+        const Vec3 unit = flat ? Vec3{f.size.x, 1, f.size.z} : f.size;
         const Quat rot = t.rotation();
-        item.model = Mat4::trs(t.position(), rot, scale) * Mat4::translation(f->center) * Mat4::scaling(unit);
-        Vec3 s = platform::scale(scale, unit);
-        item.metres = absolute(platform::scale(scale, f->size));
+        const Mat4 model = Mat4::trs(t.position(), rot, scale) * Mat4::translation(f.center) * Mat4::scaling(unit);
+        const Vec3 s = platform::scale(scale, unit);
         // Normals go through the inverse transpose of rotation * scale: rotation * scale^-1.
         const Mat4 nm = Mat4::rotation(rot) * Mat4::scaling({1 / invertible(s.x), 1 / invertible(s.y), 1 / invertible(s.z)});
+        Instance& in = item.instance;
+        std::copy(std::begin(model.m), std::end(model.m), in.model);
         const float normal[9] = {nm.at(0, 0), nm.at(1, 0), nm.at(2, 0), nm.at(0, 1), nm.at(1, 1), nm.at(2, 1), nm.at(0, 2), nm.at(1, 2), nm.at(2, 2)};
-        std::copy(std::begin(normal), std::end(normal), item.normal);
-        item.world = transformBounds({{-0.5f, flat ? 0.f : -0.5f, -0.5f}, {0.5f, flat ? 0.f : 0.5f, 0.5f}}, item.model);
-        out.push_back(item);
+        std::copy(std::begin(normal), std::end(normal), in.normal);
+        const Color c = item.color;
+        in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
+        const Vec3 metres = absolute(platform::scale(scale, f.size));
+        in.metres[0] = metres.x, in.metres[1] = metres.y, in.metres[2] = metres.z;
+        item.world = transformBounds({{-0.5f, flat ? 0.f : -0.5f, -0.5f}, {0.5f, flat ? 0.f : 0.5f, 0.5f}}, model);
     }
-    return out;
+    return wasDrawn != item.drawn || (item.drawn && (wasRank != item.textureRank || wasShape != item.shape || wasTranslucent != item.translucent));
 }
 
 }  // namespace platform::gl

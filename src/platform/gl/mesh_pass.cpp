@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <tuple>
 #include <vector>
 
 #include "platform/render.h"
@@ -145,29 +144,6 @@ constexpr MeshShape kShapes[] = {MeshShape::Box, MeshShape::Cylinder, MeshShape:
 
 void uniformColour(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 
-/// What the shaders read per shape drawn, laid out as their instance attributes.
-struct Instance {
-    float model[16];
-    float normal[9];
-    float colour[4];
-    float metres[3];
-};
-
-Instance instanceOf(const DrawItem& item) {
-    Instance in{};
-    std::copy(std::begin(item.model.m), std::end(item.model.m), in.model);
-    std::copy(std::begin(item.normal), std::end(item.normal), in.normal);
-    const Color c = item.material ? item.material->color : Color::white();
-    in.colour[0] = c.r;
-    in.colour[1] = c.g;
-    in.colour[2] = c.b;
-    in.colour[3] = c.a;
-    in.metres[0] = item.metres.x;
-    in.metres[1] = item.metres.y;
-    in.metres[2] = item.metres.z;
-    return in;
-}
-
 /// Points the bound vertex array's instance attributes at `first` onwards of the bound buffer.
 void pointInstances(size_t first) {
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -192,16 +168,21 @@ MeshPass::~MeshPass() {
         if (s.vao) glDeleteVertexArrays(1, &s.vao);
     }
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (instances_) glDeleteBuffers(1, &instances_);
+    for (InstanceBuffer* b : {&shadowInstances_, &opaqueInstances_, &translucentInstances_})
+        if (b->id) glDeleteBuffers(1, &b->id);
 }
 
-void MeshPass::uploadInstances(const std::vector<const DrawItem*>& items) {
-    std::vector<Instance> data;
-    data.reserve(items.size());
-    for (const DrawItem* item : items) data.push_back(instanceOf(*item));
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+void MeshPass::uploadInstances(InstanceBuffer& buffer, const std::vector<uint32_t>& slots) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    // The same shapes with the same data as last time: the buffer already holds them.
+    if (buffer.revision == cache_.revision() && buffer.slots == slots) return;
+    buffer.revision = cache_.revision();
+    buffer.slots = slots;
+    const auto& items = cache_.items();
+    staging_.resize(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) staging_[k] = items[slots[k]].instance;
     // A fresh store each time, so the driver need not wait for last frame's draws to finish.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
 }
 
 bool MeshPass::init() {
@@ -213,7 +194,7 @@ bool MeshPass::init() {
           at("uSun"),            at("uSkyAmbient"),    at("uGroundAmbient"), at("uFogColour"), at("uFogDensity"),
           at("uCamera"),         at("uShadowMatrix"),  at("uShadowMap"),    at("uShadows"),   at("uShadowTexel")};
     uDepthMvp_ = depth_.uniform("uLightViewProjection");
-    glGenBuffers(1, &instances_);
+    for (InstanceBuffer* b : {&shadowInstances_, &opaqueInstances_, &translucentInstances_}) glGenBuffers(1, &b->id);
     uSkyInverse_ = sky_.uniform("uInverse");
     uSkyZenith_ = sky_.uniform("uZenith");
     uSkyHorizon_ = sky_.uniform("uHorizon");
@@ -264,7 +245,7 @@ void MeshPass::drawSky(const Camera& camera, const Mat4& viewProjection) {
     glDepthMask(GL_TRUE);
 }
 
-void MeshPass::drawShadows(const std::vector<DrawItem>& items, PassStats& stats) {
+void MeshPass::drawShadows(PassStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
     glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
     glEnable(GL_DEPTH_TEST);
@@ -276,27 +257,32 @@ void MeshPass::drawShadows(const std::vector<DrawItem>& items, PassStats& stats)
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    // Flat things on the ground (roads, markings, the grass) cast nothing worth drawing.
-    std::vector<const DrawItem*> casters;
-    for (const DrawItem& item : items)
-        if (!item.translucent && item.filter->shape != MeshShape::Plane && shadowMap_.volume().intersects(item.world))
-            casters.push_back(&item);
-    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return a->filter->shape < b->filter->shape; });
+    // Flat things on the ground (roads, markings, the grass) cast nothing worth drawing. Casters
+    // by mesh, one draw each.
+    const auto& items = cache_.items();
+    std::array<std::vector<uint32_t>, 5> byShape;
+    for (uint32_t i : cache_.order()) {
+        const DrawItem& item = items[i];
+        if (!item.translucent && item.shape != MeshShape::Plane && shadowMap_.volume().intersects(item.world))
+            byShape[static_cast<size_t>(item.shape)].push_back(i);
+    }
+    std::vector<uint32_t>& casters = visible_;
+    casters.clear();
+    for (const auto& list : byShape) casters.insert(casters.end(), list.begin(), list.end());
     const Mat4 light = shadowMap_.lightViewProjection();
     glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, light.m);
-    uploadInstances(casters);
-    // One draw per mesh.
-    for (size_t first = 0; first < casters.size();) {
-        const MeshShape shape = casters[first]->filter->shape;
-        size_t last = first;
-        while (last < casters.size() && casters[last]->filter->shape == shape) ++last;
-        const Shape& mesh = shapes_[static_cast<size_t>(shape)];
+    uploadInstances(shadowInstances_, casters);
+    size_t first = 0;
+    for (size_t shape = 0; shape < byShape.size(); ++shape) {
+        const auto count = static_cast<GLsizei>(byShape[shape].size());
+        if (count == 0) continue;
+        const Shape& mesh = shapes_[shape];
         glBindVertexArray(mesh.vao);
         pointInstances(first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
-        stats.shadowCasters += static_cast<int>(last - first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        stats.shadowCasters += count;
         ++stats.drawCalls;
-        first = last;
+        first += static_cast<size_t>(count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -310,31 +296,31 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     const Frustum view = Frustum::fromMatrix(viewProjection);
 
-    std::vector<DrawItem> items = collectShapes(engine);
+    cache_.update(engine);
+    const std::vector<DrawItem>& items = cache_.items();
     const bool shadows = preset.shadowDistance > 0 && preset.shadowMapSize > 0 && shadowMap_.ensure(preset.shadowMapSize);
     if (shadows) {
         shadowMap_.place(camera, light_.sunDirection, preset.shadowDistance);
-        drawShadows(items, stats);
+        drawShadows(stats);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);
     }
 
-    // What the camera can see: opaque by texture then shape (fewest binds), translucent from the far end.
-    std::vector<std::pair<const DrawItem*, const TextureCache::Entry*>> opaque, translucent;
+    // What the camera can see, in the cache's order (by texture then mesh: fewest binds);
+    // translucent shapes from the far end.
+    std::vector<uint32_t> opaque, translucent;
+    opaque.reserve(cache_.order().size());
     const Vec3 eye = camera.transform().position();
-    for (const DrawItem& item : items) {
+    for (uint32_t i : cache_.order()) {
+        const DrawItem& item = items[i];
         if (!view.intersects(item.world)) {
             ++stats.culled;
             continue;
         }
-        const TextureCache::Entry* tex = &textures_.get(item.material ? item.material->texture : std::string());
-        (item.translucent ? translucent : opaque).emplace_back(&item, tex);
+        (item.translucent ? translucent : opaque).push_back(i);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) {
-        return std::make_tuple(a.second->id, a.first->filter->shape) < std::make_tuple(b.second->id, b.first->filter->shape);
-    });
-    std::stable_sort(translucent.begin(), translucent.end(), [&eye](const auto& a, const auto& b) {
-        return (a.first->world.center() - eye).length() > (b.first->world.center() - eye).length();
+    std::stable_sort(translucent.begin(), translucent.end(), [&items, &eye](uint32_t a, uint32_t b) {
+        return (items[a].world.center() - eye).length() > (items[b].world.center() - eye).length();
     });
 
     glUseProgram(lit_.id());
@@ -365,20 +351,18 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
     glFrontFace(GL_CW);
     // Runs of one texture and one mesh, each one instanced draw. Translucent shapes keep their
     // far-to-near order, so only neighbours that share both are drawn together.
-    const auto drawRuns = [&](const std::vector<std::pair<const DrawItem*, const TextureCache::Entry*>>& list) {
-        std::vector<const DrawItem*> items;
-        items.reserve(list.size());
-        for (const auto& entry : list) items.push_back(entry.first);
-        uploadInstances(items);
+    const auto drawRuns = [&](InstanceBuffer& buffer, const std::vector<uint32_t>& list) {
+        uploadInstances(buffer, list);
         GLuint boundTexture = 0;
         for (size_t first = 0; first < list.size();) {
-            const TextureCache::Entry& tex = *list[first].second;
-            const MeshShape shape = list[first].first->filter->shape;
+            const DrawItem& head = items[list[first]];
+            const MeshShape shape = head.shape;
             size_t last = first;
-            while (last < list.size() && list[last].second->id == tex.id && list[last].first->filter->shape == shape) ++last;
+            while (last < list.size() && items[list[last]].textureRank == head.textureRank && items[list[last]].shape == shape) ++last;
             // Planes are seen from both sides (a sign, a marking seen from below the road).
             if (shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
+            const TextureCache::Entry& tex = textures_.get(head.texture);
             if (tex.id != boundTexture || first == 0) {
                 boundTexture = tex.id;
                 glBindTexture(GL_TEXTURE_2D, tex.id);
@@ -395,7 +379,7 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
         }
     };
     glDisable(GL_BLEND);
-    drawRuns(opaque);
+    drawRuns(opaqueInstances_, opaque);
     // The sky where nothing opaque was drawn, then what is seen through.
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);
@@ -404,7 +388,7 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawRuns(translucent);
+        drawRuns(translucentInstances_, translucent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

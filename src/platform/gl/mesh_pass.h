@@ -4,7 +4,8 @@
 // them. Opaque shapes sorted by texture and shape, then the sky where none was drawn, then
 // translucent shapes from the farthest, blended over them. Shapes share five unit meshes, so all
 // the opaque shapes of one texture and mesh are one instanced draw, whatever the size of the town:
-// each carries its matrix, colour and size as instance data.
+// each carries its matrix, colour and size as instance data. The shapes' draw data is kept between
+// frames (draw_list.h), and a pass's instance data is uploaded only when it changed.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -57,9 +58,16 @@ private:
         GLsizei indexCount = 0;
     };
     void drawSky(const Camera& camera, const Mat4& viewProjection);
-    void drawShadows(const std::vector<DrawItem>& items, PassStats& stats);
-    /// Puts the per-shape data of `items`, in this order, into the instance buffer (bound after).
-    void uploadInstances(const std::vector<const DrawItem*>& items);
+    /// The instance data of one pass and what it was made from.
+    struct InstanceBuffer {
+        GLuint id = 0;
+        std::vector<uint32_t> slots;
+        uint64_t revision = ~uint64_t{0};
+    };
+    void drawShadows(PassStats& stats);
+    /// Puts the instance data of the cache's `slots`, in this order, into `buffer` (bound after),
+    /// unless it holds them already.
+    void uploadInstances(InstanceBuffer& buffer, const std::vector<uint32_t>& slots);
 
     Program lit_, depth_, sky_;
     struct {
@@ -69,7 +77,10 @@ private:
     GLint uDepthMvp_ = -1;
     GLint uSkyInverse_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1;
     GLuint skyVao_ = 0;
-    GLuint instances_ = 0;  ///< per-shape data of the shapes drawn, refilled for each pass
+    InstanceBuffer shadowInstances_, opaqueInstances_, translucentInstances_;
+    DrawCache cache_;
+    std::vector<Instance> staging_;
+    std::vector<uint32_t> visible_;
     std::array<Shape, 5> shapes_{};
     TextureCache textures_;
     ShadowMap shadowMap_;

@@ -1,9 +1,11 @@
 // The UI's quads for one frame: which elements are shown, in which order, in which colour.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/gl/text_layout.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/live_set.h"
 #include "platform/render/icons.h"
 
 namespace platform::gl {
@@ -14,16 +16,20 @@ struct Element {
     int sort;
 };
 
+/// The objects that hold a UI element or have one below them: the walk goes nowhere else.
+using UiBearing = std::unordered_set<const GameObject*>;
+
 /// Shown objects with a RectTransform, in hierarchy order, with the sort order of their nearest
 /// canvas; hidden canvases and inactive objects hide their whole subtree.
-void collect(const GameObject& o, int sort, std::vector<Element>& out) {
+void collect(const GameObject& o, int sort, const UiBearing& bearing, std::vector<Element>& out) {
     if (!o.activeInHierarchy()) return;
     for (const Canvas* c : o.getComponents<Canvas>()) {
         if (!c->isShown()) return;
         sort = c->sortOrder;
     }
     if (o.getComponent<RectTransform>()) out.push_back({&o, sort});
-    for (const auto& child : o.children()) collect(*child, sort, out);
+    for (const auto& child : o.children())
+        if (bearing.count(child.get())) collect(*child, sort, bearing, out);
 }
 
 Color times(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
@@ -82,8 +88,15 @@ Color imageTint(const Image& image) {
 }
 
 std::vector<UiQuad> buildUi(const Engine& engine, const FontSet& fonts, GlyphAtlas& atlas) {
+    // Every UI element is in the live set from its first activation: only the branches that lead
+    // to one are walked, not the town of shapes beside them.
     std::vector<Element> elements;
-    for (const GameObject* root : engine.allRoots()) collect(*root, 0, elements);
+    UiBearing bearing;
+    if (const auto* live = engine.service<LiveSet<RectTransform>>())
+        for (const auto& slot : live->slots())
+            for (const GameObject* o = slot.member ? &slot.member->gameObject() : nullptr; o && bearing.insert(o).second;) o = o->parent();
+    for (const GameObject* root : engine.allRoots())
+        if (bearing.count(root)) collect(*root, 0, bearing, elements);
     std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.sort < b.sort; });
 
     std::vector<UiQuad> quads;

@@ -1,9 +1,15 @@
 // MeshFilter: names, bounds and registration.
 #include "platform/mesh.h"
 
+#include "platform/live_set.h"
+
 namespace platform {
 
 std::vector<std::string_view> enumNames(MeshShape) { return {"Box", "Cylinder", "Plane", "Sphere", "Wedge"}; }
+
+void MeshFilter::onEnable() { joinLiveSet(*this); }
+void MeshFilter::onDisable() { leaveLiveSet(*this); }
+void MeshFilter::onDestroy() { leaveLiveSet(*this); }
 
 MeshBounds localBounds(const MeshFilter& filter) {
     Vec3 half = filter.size * 0.5f;

@@ -1,6 +1,8 @@
 // Rectangle layout against the parent rectangle and the root canvas's scaled screen.
 #include "platform/ui.h"
 
+#include "platform/live_set.h"
+
 namespace platform {
 namespace {
 
@@ -80,6 +82,9 @@ Rect RectTransform::screenRect() const {
     float s = spaceOf(gameObject()).scale;
     return Rect{r.min * s, r.max * s};
 }
+
+void RectTransform::awake() { joinLiveSet(*this); }
+void RectTransform::onDestroy() { leaveLiveSet(*this); }
 
 Vec2 RectTransform::anchoredPosition() const { return offsetMin + mul(sizeDelta(), pivot); }
 

@@ -84,6 +84,14 @@ TEST(ActiveCamera, IsTheHighestDepthAmongThoseOnAndActive) {
     EXPECT_EQ(activeCamera(engine), tie);
     tie->gameObject().setActive(false);
     EXPECT_EQ(activeCamera(engine), main);
+    // Back on after the others: a tie still goes by scene order, not by who came back first.
+    tie->gameObject().setActive(true);
+    garage->setOn(true);
+    EXPECT_EQ(activeCamera(engine), garage);
+    engine.destroy(garage->gameObject());
+    EXPECT_EQ(activeCamera(engine), tie);
+    main->depth = 5;  // a field set by a script counts at once
+    EXPECT_EQ(activeCamera(engine), main);
 }
 
 }  // namespace

@@ -61,6 +61,27 @@ TEST_F(UiBuild, DrawsShownElementsInPointerOrder) {
     EXPECT_EQ(quads[0].color, (Color{1, 1, 0, 1}));
 }
 
+TEST_F(UiBuild, ElementsThatComeLaterOrMoveElsewhereAreDrawn) {
+    // A town of shapes beside the HUD: the walk leaves it, but not what joins the UI later.
+    load(R"({"objects": [
+      {"name": "Town", "children": [{"name": "Block", "children": [{"name": "House"}, {"name": "Shed"}]}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Later", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 1, 0]}}]},
+        {"name": "Moved", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [1, 0, 0]}}]}]}]})");
+    EXPECT_EQ(build().size(), 1u);
+    engine->findPath("Hud/Later")->setActive(true);
+    engine->find("Moved")->setParent(engine->find("Shed"));
+    GameObject& sign = engine->createObject("Sign", engine->find("House"));
+    sign.addComponent<RectTransform>();
+    sign.addComponent<Image>()->color = Color{0, 0, 1, 1};
+    const auto quads = build();
+    EXPECT_EQ(ofColor(quads, {0, 1, 0, 1}).size(), 1u) << "activated after its first frame";
+    EXPECT_EQ(ofColor(quads, {1, 0, 0, 1}).size(), 1u) << "moved under the town";
+    EXPECT_EQ(ofColor(quads, {0, 0, 1, 1}).size(), 1u) << "made under the town";
+    engine->destroy(*engine->find("Moved"));
+    EXPECT_TRUE(ofColor(build(), {1, 0, 0, 1}).empty());
+}
+
 TEST_F(UiBuild, FillsImagesFromTheLeftAndDimsButtonsThatCannotBePressed) {
     load(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
         {"name": "Fuel", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"color": [1, 0, 0], "fillAmount": 0.25}}]},

@@ -184,6 +184,38 @@ TEST_F(World, ShapesOfOneTextureAndMeshAreOneDrawEachInTheirOwnPlaceAndColour) {
     }
 }
 
+TEST_F(World, WhatAScriptChangesIsDrawnTheNextFrameAndWhatItLeavesIsStillThere) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(row(), "Row"));
+    qualitySettings().setLevel(2);
+    const int xs[] = {36, 54, 71, 89, 106, 124};
+    take(*window);
+    // Repainted alone: the same shapes drawn, one of them in a new colour.
+    engine.find("Box0")->getComponent<MeshRenderer>()->setMaterial({"paint", Color::green(), ""});
+    Shot s = take(*window);
+    EXPECT_GT(s.at(xs[0], 60)[1], s.at(xs[0], 60)[0] + 30) << "box 0 is green now";
+    // Moved out of sight and switched off, between two frames.
+    engine.find("Box1")->transform().setPosition({-3, 40, 0});
+    engine.find("Box2")->setActive(false);
+    s = take(*window);
+    EXPECT_EQ(window->renderer().lastFrame().meshes, 7);
+    for (int i : {1, 2}) EXPECT_GT(s.at(xs[i], 60)[1], 50) << "box " << i << " is gone: the background";
+    for (int i : {3, 4, 5}) {
+        const unsigned char* p = s.at(xs[i], 60);
+        if (i % 2) EXPECT_GT(p[2], p[0] + 30) << "box " << i << " is still blue";
+        else EXPECT_GT(p[0], p[2] + 30) << "box " << i << " is still red";
+    }
+    // Back as they were, but for the paint.
+    engine.find("Box1")->transform().setPosition({-3, 1, 0});
+    engine.findPath("Box2")->setActive(true);
+    s = take(*window);
+    EXPECT_EQ(window->renderer().lastFrame().meshes, 9);
+    EXPECT_GT(s.at(xs[1], 60)[2], s.at(xs[1], 60)[0] + 30) << "box 1 is back, blue";
+    EXPECT_GT(s.at(xs[2], 60)[0], s.at(xs[2], 60)[2] + 30) << "box 2 is back, red";
+    EXPECT_GT(s.at(xs[0], 60)[1], s.at(xs[0], 60)[0] + 30) << "box 0 stays green";
+}
+
 TEST(Culling, FrustumKeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
     registerCameraTypes();
     Engine engine;
