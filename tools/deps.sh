@@ -6,7 +6,8 @@ set -euo pipefail
 build_pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
             libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
             fonts-wqy-microhei libepoxy-dev)
-test_pkgs=(googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless xvfb sox python3 xdotool imagemagick)
+test_pkgs=(googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless xvfb sox python3 xdotool imagemagick
+           clang libclang-rt-14-dev lld)
 
 fuzz_pkgs=(clang libclang-rt-14-dev)
 
