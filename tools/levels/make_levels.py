@@ -294,12 +294,12 @@ def result(base, lv):
     free = bool(lv.get('free'))
     win, lose = base + '/Result/Win', base + '/Result/Lose'
     return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
-        hud_parts.modal_cover(),
+        hud_parts.modal_cover(colour='#000000a0'),
         panel('Win', 'Level complete', hud_parts.result_numbers(win, True) + [
             button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ] + rewards_parts.win_offer(base), '#1e3d59e0'),
+        ] + rewards_parts.win_offer(base), '#1e3d59ff'),
         panel('Lose', 'Level failed', (hud_parts.result_numbers(lose, False) + [hud_parts.gain_label('Gold earned on this map')]
                                        if free else []) + [
             lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
@@ -308,7 +308,7 @@ def result(base, lv):
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ] + menu_parts.pearl_offers(base) + rewards_parts.lose_offer(base), '#591e1ee0'),
+        ] + menu_parts.pearl_offers(base) + rewards_parts.lose_offer(base), '#591e1eff'),
     ], active=False)
 
 
