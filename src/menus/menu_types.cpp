@@ -26,8 +26,10 @@
 #include "menus/ShowChance.h"
 #include "menus/ShowOneTime.h"
 #include "menus/balance_display.h"
+#include "menus/hide_under_result.h"
 #include "menus/paint_panel_close.h"
 #include "menus/quality_marks.h"
+#include "menus/swatch_marks.h"
 #include "menus/tab_mark.h"
 #include "menus/pause_control.h"
 #include "platform/reflect.h"
@@ -65,6 +67,8 @@ void registerMenuTypes() {
     platform::registerComponent<PaintPanelClose>("PaintPanelClose");
     platform::registerComponent<TabMark>("TabMark");
     platform::registerComponent<QualityMarks>("QualityMarks");
+    platform::registerComponent<HideUnderResult>("HideUnderResult");
+    platform::registerComponent<SwatchMarks>("SwatchMarks");
 }
 
 }  // namespace menus

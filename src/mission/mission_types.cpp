@@ -27,7 +27,10 @@ namespace mission {
 
 void registerMissionTypes() {
     static const bool once = [] {
-        platform::Engine::registerStaticReset([] { StartPointScript::activeScript = nullptr; });
+        platform::Engine::registerStaticReset([] {
+            StartPointScript::activeScript = nullptr;
+            TouchControls::noTiltTold = false;
+        });
         return true;
     }();
     (void)once;

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "mission/StartPointScript.h"
 #include "platform/object.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 
@@ -89,19 +90,28 @@ void TouchWheel::reflect(platform::Reflect<TouchWheel>& r) {
 
 // ---- TouchControls ----
 
+bool TouchControls::noTiltTold = false;
+
 void TouchControls::start() { ApplyControllerType(); }
 
-void TouchControls::ApplyControllerType() {
+void TouchControls::ApplyControllerType() { chooseSteering(false); }
+
+void TouchControls::chooseSteering(bool sensorLost) {
     int type = Database::Instance().ControllerType();
     steering_ = type == 0 ? SteeringType::Buttons : type == 2 ? SteeringType::Tilt : SteeringType::Wheel;
     tiltChosen_ = steering_ == SteeringType::Tilt;
     hadSensor_ = platform::Input::get().tilt().has_value();
-    // Tilt where the device has no sensor (a desktop) steers with the wheel instead, and says so.
+    // Tilt where the device has no sensor (a desktop) steers with the wheel instead, and says so:
+    // once per run of the game (a desktop player need not read it in every level), and whenever
+    // a sensor that steered goes away.
     const bool noSensor = tiltChosen_ && !hadSensor_;
     if (noSensor) steering_ = SteeringType::Wheel;
+    if (!noSensor) noticeLeft_ = 0.f;
+    else if (sensorLost || !noTiltTold) noticeLeft_ = noTiltSeconds;
+    if (noSensor) noTiltTold = true;
     if (platform::GameObject* g = wheelGroup.get()) g->setActive(steering_ == SteeringType::Wheel);
     if (platform::GameObject* g = buttonsGroup.get()) g->setActive(steering_ == SteeringType::Buttons);
-    if (platform::GameObject* n = noTiltNotice.get()) n->setActive(noSensor);
+    if (platform::GameObject* n = noTiltNotice.get()) n->setActive(noticeLeft_ > 0.f);
 }
 
 bool TouchControls::covered() const {
@@ -146,7 +156,12 @@ platform::VehicleControls TouchControls::compose(int direction, bool standing) c
 
 void TouchControls::update() {
     // A tilt sensor plugged in or gone: steer by tilt again, or fall back to the wheel.
-    if (tiltChosen_ && platform::Input::get().tilt().has_value() != hadSensor_) ApplyControllerType();
+    if (tiltChosen_ && platform::Input::get().tilt().has_value() != hadSensor_) chooseSteering(hadSensor_);
+    if (noticeLeft_ > 0.f) {
+        noticeLeft_ -= platform::Time::deltaTime();
+        if (noticeLeft_ <= 0.f)
+            if (platform::GameObject* n = noTiltNotice.get()) n->setActive(false);
+    }
     if (covered()) {
         platform::Input::get().setTouchControls({});
         return;
@@ -177,6 +192,7 @@ void TouchControls::reflect(platform::Reflect<TouchControls>& r) {
         .field("reverse", &TouchControls::reverse)
         .field("tiltFullLock", &TouchControls::tiltFullLock)
         .field("noTiltNotice", &TouchControls::noTiltNotice)
+        .field("noTiltSeconds", &TouchControls::noTiltSeconds)
         .field("covers", &TouchControls::covers)
         .op("ToggleGear", &TouchControls::ToggleGear)
         .op("ApplyControllerType", &TouchControls::ApplyControllerType);

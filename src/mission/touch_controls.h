@@ -10,7 +10,8 @@
 //   TouchControls the set: steering by type, pedals, the forward / reverse toggle
 //
 // Tilt steers only where a sensor is: without one (a desktop, or a sensor gone away) the wheel
-// is shown instead and a notice says so; a sensor that comes (back) takes over again.
+// is shown instead and a notice says so for a few seconds: at the first level of a session, and
+// again whenever a sensor goes away mid-level. A sensor that comes (back) takes over again.
 #include <vector>
 
 #include "platform/component.h"
@@ -86,9 +87,10 @@ public:
     platform::Handle<platform::Text> gearLabel;  ///< "D" or "R" on the gear toggle
     bool reverse = false;                        ///< the toggle stands at R
     float tiltFullLock = 0.5f;                   ///< tilt axis value that steers fully
-    /// Shown while tilt is the stored type and the device has no tilt sensor: says the wheel (and
-    /// the arrow keys) steer instead.
+    /// Shown for `noTiltSeconds` when tilt is the stored type and the device has no tilt sensor:
+    /// says the wheel (and the arrow keys) steer instead.
     platform::Handle<platform::GameObject> noTiltNotice;
+    float noTiltSeconds = 6.f;  ///< s of game time the notice stays up
     /// Panels over the controls (the result canvas, the pause panel): while one shows, every held
     /// control lets go and the controls drive nothing.
     std::vector<platform::Handle<platform::GameObject>> covers;
@@ -111,8 +113,14 @@ public:
 
     static void reflect(platform::Reflect<TouchControls>& r);
 
+    /// The notice has been shown in this run of the game (later levels then say nothing).
+    static bool noTiltTold;
+
 private:
+    void chooseSteering(bool sensorLost);
+
     SteeringType steering_ = SteeringType::Wheel;
+    float noticeLeft_ = 0.f;   ///< s the notice stays up yet
     bool tiltChosen_ = false;  ///< the stored type is tilt
     bool hadSensor_ = false;   ///< a tilt sensor was there when the steering was chosen last
 };

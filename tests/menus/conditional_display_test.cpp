@@ -125,4 +125,60 @@ TEST_F(ConditionalDisplayTest, ShowOneTimeShowsOnlyTheFirstOfTwoObjectsWithOneId
     EXPECT_FALSE(activeSelf("Other"));
 }
 
+TEST_F(ConditionalDisplayTest, HideUnderResultPutsTheHintAwayForGoodOnceAResultShows) {
+    Json result = node("Result");
+    result["active"] = false;
+    play(Json::array({node("Hint", Json::array({comp("ShowOneTime", {{"UniqueId", "controls"}}),
+                                                 comp("HideUnderResult", {{"results", "Result"}})})),
+                      result}));
+    engine.runFrames(3);
+    EXPECT_TRUE(activeSelf("Hint")) << "no result yet";
+    at("Result").setActive(true);  // the win panel opens
+    engine.frame(1.f / 60.f);
+    EXPECT_FALSE(activeSelf("Hint"));
+    at("Result").setActive(false);  // continued after a loss: the hint stays away
+    engine.runFrames(3);
+    EXPECT_FALSE(activeSelf("Hint"));
+}
+
+/// A swatch of the paint panel with its three marks (each hidden to begin with).
+Json swatch(const std::string& name, const std::string& car, bool texture, int index) {
+    Json marks = Json::array();
+    for (const char* m : {"Worn", "Owned", "InUse"}) marks.push_back(node(m, Json::array(), Json::array(), false));
+    return node(name,
+                Json::array({comp("SwatchMarks", {{"marketing", "Garage"}, {"car", car}, {"isTexture", texture}, {"index", index},
+                                                  {"worn", name + "/Worn"}, {"owned", name + "/Owned"}, {"inUse", name + "/InUse"}})}),
+                marks);
+}
+
+TEST_F(ConditionalDisplayTest, SwatchMarksShowTheLookOnShowTheOwnedOnesAndTheCurrentBussOwn) {
+    Database& db = Database::Instance();
+    db.CurrentBus(1);  // golf, in its paint 2
+    db.BuyBusMaterial(1, false, 2);
+    db.CurrentBusMaterialIndex(2);
+    db.CurrentBusMaterialIsTexture(false);
+    play(Json::array({node("Garage", Json::array({comp("Marketing")})), swatch("C0", "golf", false, 0), swatch("C2", "golf", false, 2),
+                      swatch("C3", "golf", false, 3), swatch("T2", "golf", true, 2), swatch("S2", "subaru", false, 2)}));
+    auto marks = [&](const std::string& s) {
+        return std::string(activeSelf(s + "/Worn") ? "worn " : "") + (activeSelf(s + "/Owned") ? "owned " : "") +
+               (activeSelf(s + "/InUse") ? "in use" : "");
+    };
+    EXPECT_EQ(marks("C2"), "worn owned in use") << "the garage opens on the current bus in its own look";
+
+    Marketing& garage = get<Marketing>("Garage");
+    garage.selectedMaterialIndex = 3;  // the player taps paint 3, not owned: the showroom bus wears it
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(marks("C0"), "owned ") << "the factory paint is owned from the start";
+    EXPECT_EQ(marks("C2"), "owned in use");
+    EXPECT_EQ(marks("C3"), "worn ");
+    EXPECT_EQ(marks("T2"), "") << "livery 2 is not paint 2";
+    EXPECT_EQ(marks("S2"), "") << "another bus's paint 2";
+
+    db.BuyBusMaterial(1, false, 3);  // bought: it becomes the current look at once
+    db.CurrentBusMaterialIndex(3);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(marks("C3"), "worn owned in use");
+    EXPECT_EQ(marks("C2"), "owned ");
+}
+
 }  // namespace

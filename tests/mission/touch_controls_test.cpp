@@ -142,12 +142,23 @@ TEST_F(TouchControlsTest, HeldControlsLetGoWhileAPanelCoversThem) {
     EXPECT_GT(controls().steer, 0.5f);
 }
 
-TEST_F(TouchControlsTest, TiltWithoutASensorShowsTheWheelAndSaysSoUntilASensorComes) {
+TEST_F(TouchControlsTest, TiltWithoutASensorShowsTheWheelAndSaysSoForAWhileOncePerRun) {
     Database::Instance().ControllerType(2);
     TouchControls& tc = *obj("Canvas/Controls").getComponent<TouchControls>();
+    TouchControls::noTiltTold = false;  // as at the first level of a run
+    tc.noTiltSeconds = 1.f;
     tc.ApplyControllerType();
     EXPECT_TRUE(active("Canvas/Controls/WheelGroup"));
     EXPECT_TRUE(active("Canvas/Controls/NoTilt"));
+    for (int i = 0; i < 55; ++i) step();
+    EXPECT_TRUE(active("Canvas/Controls/NoTilt"));
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_FALSE(active("Canvas/Controls/NoTilt")) << "the notice goes after its time";
+    EXPECT_TRUE(active("Canvas/Controls/WheelGroup")) << "and the wheel stays";
+
+    tc.ApplyControllerType();  // the next level of the same run: told already
+    EXPECT_FALSE(active("Canvas/Controls/NoTilt"));
+    EXPECT_EQ(tc.steering(), mission::SteeringType::Wheel);
 
     platform::Input::get().setTilt(-0.5f);  // a phone's sensor turns up (or a controller with one is plugged in)
     step();
@@ -157,7 +168,7 @@ TEST_F(TouchControlsTest, TiltWithoutASensorShowsTheWheelAndSaysSoUntilASensorCo
     step();
     EXPECT_EQ(controls().steer, -1.f);
 
-    platform::Input::get().setTilt(std::nullopt);  // and goes away
+    platform::Input::get().setTilt(std::nullopt);  // and goes away mid-level: said again
     step();
     EXPECT_EQ(tc.steering(), mission::SteeringType::Wheel);
     EXPECT_TRUE(active("Canvas/Controls/WheelGroup"));

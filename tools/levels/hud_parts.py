@@ -27,6 +27,7 @@ BUS_LENGTH = 12.0    # m, the outline drawn in a bay (the catalogue's longest bu
 BUS_WIDTH = 2.55     # m
 LINE = 0.15          # m, width of painted lines
 OK = '#2ecc40'
+NO_TILT_SECONDS = 6  # s the "no tilt sensor" notice stays up (once per run of the game)
 OFF = '#ff6f59'
 
 
@@ -96,7 +97,7 @@ def modal_cover(panel_min=(0, 0), panel_max=(1, 1), colour='#00000066'):
 
 def time_text(lv):
     """The limit itself ("2:30"), so that the display never flashes 0:00 before it counts down;
-    empty in a level without a limit (the display then hides itself)."""
+    empty in a level without a limit (whose display starts hidden)."""
     t = int(lv.get('time', 0))
     return '%d:%02d' % (t // 60, t % 60) if t else ''
 
@@ -171,6 +172,7 @@ def _controls(base):
         'handbrake': c + '/Handbrake',
         'gearLabel': c + '/Gear/Label',
         'noTiltNotice': c + '/NoTilt',
+        'noTiltSeconds': NO_TILT_SECONDS,
         'covers': [base + '/Result', base + '/HUD/PausePanel'],
     })], [
         sk.obj('WheelGroup', children=[wheel]),

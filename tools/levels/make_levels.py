@@ -268,7 +268,7 @@ def hud(base, lv):
                [hud_parts.icon('lives', '#ff6f59')] + hud_parts.value_label('Crashes', 'MiddleLeft'), active=bool(lv.get('life'))),
         sk.obj('Time', [rect((0.5, 1), (0.5, 1), (-100, -70), (100, -20)), text(hud_parts.time_text(lv), 32),
                         sk.comp('TimeIndicator', {'text': base + '/HUD/Time'})],
-               [hud_parts.icon('time', '#ffffff', x=4)] + hud_parts.value_label('Time')),
+               [hud_parts.icon('time', '#ffffff', x=4)] + hud_parts.value_label('Time'), active=bool(lv.get('time'))),
         sk.obj('Pearl', [rect((1, 1), (1, 1), (-170, -70), (-20, -20)), text('00', align='MiddleLeft'),
                          sk.comp('PearlIndicator')], [hud_parts.icon('pearl', '#eaf6ff')] + hud_parts.value_label('Pearls', 'MiddleLeft')),
         sk.obj('Horn', [rect((1, 0.5), (1, 0.5), (-130, -60), (-20, 40)),
@@ -510,10 +510,7 @@ def flow():
     ], [
         sk.obj('LoadingScreen', [rect((0, 0), (1, 1), (0, 0), (0, 0)), sk.comp('Image', {'color': sk.colour('#101820')})], [
             sk.obj('Title', [rect((0, 0.55), (1, 0.7), (0, 0), (0, 0)), text('Loading', 44)]),
-            sk.obj('Bar', [rect((0.2, 0.4), (0.8, 0.46), (0, 0), (0, 0)),
-                           sk.comp('Image', {'color': sk.colour('#ffdc00'), 'fillAmount': 0})]),
-            sk.obj('Percent', [rect((0, 0.3), (1, 0.38), (0, 0), (0, 0)), text('0', 30)]),
-        ], active=False),
+        ] + menu_parts.loading_bar(), active=False),
     ])
 
 

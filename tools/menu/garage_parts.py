@@ -10,7 +10,9 @@ Object paths for scenarios:
       Names/<bus>       IfCarIs: the shown bus's name
       Stats             Speed, Acc, Control: Caption, Track/Bars (speedBars, accBars, controlBars):
                         one child per bus named as the bus, the fill of its bar (the speed's with Kmh)
-      MaterialPanel/<bus>/colors/Color<i>, .../textures/Texture<i>   SelectColor(i), SelectTexture(i)
+      MaterialPanel/<bus>/colors/Color<i>, .../textures/Texture<i>   SelectColor(i), SelectTexture(i);
+                        each with its marks (SwatchMarks): Worn (on the showroom bus now), Owned
+                        (a tick), InUse (the current bus's look)
       MaterialPanel/<bus>/colors/Close, .../textures/Close   shut the panel, the bus back in its own
                         look (PaintPanelClose)
       BackBus, NextBus  browse the catalogue
@@ -166,9 +168,10 @@ def stats_place():
     return m.box(170, -300, 280, 270, (0, 1))
 
 
-SWATCH = 56
-GAP = 10
+SWATCH = 52
+GAP = 16       # room between swatches for the marks round them
 COLUMNS = 4
+FRAME = 3      # width of the frame round the swatch the showroom bus wears
 
 
 def swatch_place(i):
@@ -190,6 +193,29 @@ def livery_sketch(texture):
     return []
 
 
+def swatch_marks(t, path, bus, texture, i):
+    """A swatch's marks (SwatchMarks): Worn, a white frame while the showroom bus wears this look;
+    Owned, a tick in the top corner while the player owns it; InUse, the accent bar under it while
+    it is the look the current bus drives in (as a tab's bar marks the open page)."""
+    c = t['colours']
+    edge = lambda name, a, b, lo, hi: sk.obj(name, [m.rect(a, b, lo, hi), m.image('#ffffff', raycast=False)])
+    out, f = -2, -2 - FRAME
+    worn = sk.obj('Worn', [m.fill()], [
+        edge('Top', (0, 1), (1, 1), (f, -out), (-f, -f)),
+        edge('Bottom', (0, 0), (1, 0), (f, f), (-f, out)),
+        edge('Left', (0, 0), (0, 1), (f, out), (out, -out)),
+        edge('Right', (1, 0), (1, 1), (-out, out), (-f, -out)),
+    ], active=False)
+    owned = sk.obj('Owned', [m.rect((1, 1), (1, 1), (-20, -20), (-2, -2)), m.image('#1e8449', raycast=False)], [
+        sk.obj('Tick', [m.rect((0, 0), (1, 1), (1, 1), (-1, -1)),
+                        sk.comp('Image', {'sprite': 'tick', 'color': sk.colour('#ffffff'), 'raycastTarget': False})])],
+        active=False)
+    in_use = sk.obj('InUse', [m.rect((0, 0), (1, 0), (4, f - 5), (-4, f - 1)), m.image(c['accent'], raycast=False)], active=False)
+    comp = sk.comp('SwatchMarks', {'marketing': STAGE, 'car': bus, 'isTexture': texture, 'index': i,
+                                   'worn': path + '/Worn', 'owned': path + '/Owned', 'inUse': path + '/InUse'})
+    return comp, [worn, owned, in_use]
+
+
 def close_button(t, path):
     """In each list rather than beside them: the garage shows only the list that is open."""
     return m.button('Close', 'Close', m.box(0, -100, 140, 44), [{'target': path, 'component': 'PaintPanelClose', 'method': 'Close'}],
@@ -204,14 +230,15 @@ def material_panel(t, table, buses, base):
     groups = []
     for b in buses:
         colours, textures = make_buses.paint_list(table, b)
-        paints = [sk.obj('Color%d' % i, [swatch_place(i), sk.comp('Image', {'color': mat['color']}),
-                                         sk.comp('Button', {'onClick': [dict(MARKETING, method='SelectColor', arg=i)]})])
-                  for i, mat in enumerate(colours)]
-        liveries = [sk.obj('Texture%d' % i, [swatch_place(i), sk.comp('Image', {'color': mat['color']}),
-                                             sk.comp('Button', {'onClick': [dict(MARKETING, method='SelectTexture', arg=i)]})],
-                           livery_sketch(mat.get('texture')))
-                    for i, mat in enumerate(textures)]
         group = base + '/MaterialPanel/' + b['name']
+
+        def swatch(name, i, mat, texture, method, sketch):
+            marks, children = swatch_marks(t, '%s/%s/%s' % (group, 'textures' if texture else 'colors', name), b['name'], texture, i)
+            return sk.obj(name, [swatch_place(i), sk.comp('Image', {'color': mat['color']}),
+                                 sk.comp('Button', {'onClick': [dict(MARKETING, method=method, arg=i)]}), marks], sketch + children)
+        paints = [swatch('Color%d' % i, i, mat, False, 'SelectColor', []) for i, mat in enumerate(colours)]
+        liveries = [swatch('Texture%d' % i, i, mat, True, 'SelectTexture', livery_sketch(mat.get('texture')))
+                    for i, mat in enumerate(textures)]
         groups.append(sk.obj(b['name'], [m.fill()], [
             sk.obj('colors', [m.fill()], [sk.obj('Caption', [m.box(0, 105, 280, 36, (0.5, 0.5)), m.text('Paint', 24, c['title'])])]
                    + paints + [close_button(t, group + '/colors/Close')], active=False),

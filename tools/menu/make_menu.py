@@ -50,6 +50,7 @@ import touch_parts  # noqa: E402
 import looks_parts  # noqa: E402
 import balance_parts  # noqa: E402
 import tabs_parts  # noqa: E402
+import menu_parts  # noqa: E402 (the level tool's: the loading bar both scenes show)
 
 ROOT = sk.repo_root()
 TABLE = os.path.join(HERE, 'menu.json')
@@ -446,11 +447,7 @@ def loading(t):
     return sk.obj('Loading', [sk.comp('Canvas', {'sortOrder': 30})], [
         sk.obj('Screen', [fill(), image('#101820')], [
             sk.obj('Title', [rect((0, 0.55), (1, 0.7)), text('Loading', 44)]),
-            # The track shows the bar's full length from the start.
-            sk.obj('Track', [rect((0.2, 0.4), (0.8, 0.46)), image('#2c3e50', raycast=False)]),
-            sk.obj('Bar', [rect((0.2, 0.4), (0.8, 0.46)), sk.comp('Image', {'color': sk.colour('#ffdc00'), 'fillAmount': 0})]),
-            sk.obj('Percent', [rect((0, 0.3), (1, 0.38)), text('0', 30)]),
-        ], active=False),
+        ] + menu_parts.loading_bar(), active=False),
     ])
 
 

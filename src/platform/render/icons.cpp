@@ -71,12 +71,14 @@ float coin(P p) {
     return join(rim, face);
 }
 
+float tick(P p) { return join(segment(p, {-0.62f, 0.02f}, {-0.2f, -0.45f}, 0.3f), segment(p, {-0.2f, -0.45f}, {0.65f, 0.5f}, 0.3f)); }
+
 struct Icon {
     std::string_view name;
     float (*shape)(P);
 };
 
-const Icon kIcons[] = {{"speed", speedDial}, {"gear", cog}, {"time", clockFace}, {"lives", burst}, {"pearl", pearlShape}, {"gold", coin}};
+const Icon kIcons[] = {{"speed", speedDial}, {"gear", cog}, {"time", clockFace}, {"lives", burst}, {"pearl", pearlShape}, {"gold", coin}, {"tick", tick}};
 
 const Icon* find(std::string_view name) {
     for (const Icon& i : kIcons)

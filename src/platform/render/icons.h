@@ -10,6 +10,7 @@
 //   "lives"  a crash: a burst star
 //   "pearl"  a pearl with its shine
 //   "gold"   a coin with a stamped bar
+//   "tick"   a check mark (owned)
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -134,6 +134,8 @@ TEST(Icons, EveryIconCoversItsSquareLeavesTheCornersClearAndHasItsOwnFeatures) {
     EXPECT_EQ(at("time", 0.3f, 0.7f), 0) << "between hands and face";
     EXPECT_EQ(at("speed", 0.5f, 0.95f), 0) << "the dial is open at the bottom";
     EXPECT_EQ(at("lives", 0.5f, 0.5f), 255);
+    EXPECT_EQ(at("tick", 0.4f, 0.72f), 255) << "the tick's low corner";
+    EXPECT_EQ(at("tick", 0.25f, 0.25f), 0) << "clear above its short stroke";
     EXPECT_FALSE(platform::iconMask("horn", 32)) << "not an icon: drawn as a plain rectangle";
 }
 
