@@ -136,14 +136,15 @@ public:
             void* self = p.type->self(p.component);
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 const FieldInfo* f = p.type->field(it.key());
-                std::string where = "component " + quote(p.type->name) + ", field " + quote(it.key());
-                if (!f) fail(p.objectPath, where + ": unknown field");
+                // Composed only on a failure: a driving scene has tens of thousands of fields.
+                auto where = [&] { return "component " + quote(p.type->name) + ", field " + quote(it.key()); };
+                if (!f) fail(p.objectPath, where() + ": unknown field");
                 try {
                     f->load(self, it.value(), ctx);
                 } catch (const FieldError& e) {
-                    fail(p.objectPath, where + ": " + e.what());
+                    fail(p.objectPath, where() + ": " + e.what());
                 } catch (const nlohmann::json::exception& e) {
-                    fail(p.objectPath, where + ": " + e.what());
+                    fail(p.objectPath, where() + ": " + e.what());
                 }
             }
         }
