@@ -128,12 +128,12 @@ void Dil::Process(platform::Text& txt) {
 }
 
 const localisation::KeyMatcher& Dil::matcher() {
-    if (matcherStale_ || matcher_.keyCount() != diction.size()) {
+    if (matcherStale_ || !matcher_ || matcher_->keyCount() != diction.size()) {
         std::vector<std::string_view> keys;
         keys.reserve(diction.size());
         for (const localisation::LangRow& row : diction) keys.push_back(row.empty() ? std::string_view() : std::string_view(row[0]));
-        matcher_ = localisation::KeyMatcher(keys);
+        matcher_ = localisation::KeyMatcher::shared(keys);
         matcherStale_ = false;
     }
-    return matcher_;
+    return *matcher_;
 }

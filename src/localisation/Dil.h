@@ -7,6 +7,7 @@
 //
 // The selected language is the player's `Lang` in the database: a Dil applies it when it starts,
 // and the language buttons call SetLang.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,9 +68,10 @@ public:
     static void reflect(platform::Reflect<Dil>& r) { r.field("csvFile", &Dil::csvFile).op("SetLang", &Dil::SetLang); }
 
 private:
-    /// The keys of `diction` in its order, matched in one pass per text; built again after a new
-    /// table is read (or rows were added or removed since).
+    /// The keys of `diction` in its order, matched in one pass per text; looked up again after a
+    /// new table is read (or rows were added or removed since), and shared with every Dil whose
+    /// table has the same keys.
     const localisation::KeyMatcher& matcher();
-    localisation::KeyMatcher matcher_;
+    std::shared_ptr<const localisation::KeyMatcher> matcher_;
     bool matcherStale_ = true;
 };

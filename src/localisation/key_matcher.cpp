@@ -1,6 +1,7 @@
 #include "localisation/key_matcher.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace localisation {
 
@@ -17,45 +18,71 @@ KeyMatcher::KeyMatcher(const std::vector<std::string_view>& keys) : keyCount_(ke
         for (unsigned char byte : key)
             if (byteClass_[byte] == 0) byteClass_[byte] = static_cast<uint16_t>(classes_++);
 
-    // The trie: -1 for a missing child while it is being built.
-    next_.assign(classes_, -1);
+    // The trie, from the keys in byte order: each key follows the path of the one before it as
+    // far as their common prefix and adds states for the rest, so no lookup is needed.
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (!keys[k].empty()) order.push_back(static_cast<uint32_t>(k));
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    struct Edge {
+        int32_t parent;
+        uint16_t byteClass;
+        int32_t child;
+    };
+    std::vector<Edge> edges;
+    std::vector<int32_t> path = {0};  // states along the previous key
     best_.assign(1, -1);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].empty()) continue;
-        size_t state = 0;
-        for (unsigned char byte : keys[k]) {
-            int32_t& edge = next_[state * classes_ + byteClass_[byte]];
-            if (edge < 0) {
-                edge = static_cast<int32_t>(best_.size());
-                best_.push_back(-1);
-                next_.resize(next_.size() + classes_, -1);
-            }
-            state = static_cast<size_t>(next_[state * classes_ + byteClass_[byte]]);
+    std::string_view previous;
+    for (uint32_t k : order) {
+        const std::string_view key = keys[k];
+        const size_t common = static_cast<size_t>(
+            std::mismatch(previous.begin(), previous.end(), key.begin(), key.end()).first - previous.begin());
+        path.resize(common + 1);
+        for (size_t j = common; j < key.size(); ++j) {
+            const auto child = static_cast<int32_t>(best_.size());
+            best_.push_back(-1);
+            edges.push_back({path.back(), byteClass_[static_cast<unsigned char>(key[j])], child});
+            path.push_back(child);
         }
-        best_[state] = lower(best_[state], static_cast<int32_t>(k));
+        best_[static_cast<size_t>(path.back())] = lower(best_[static_cast<size_t>(path.back())], static_cast<int32_t>(k));
+        previous = key;
     }
 
-    // Breadth first: a state's failure state is shallower, so it is complete when the state is
-    // reached. A missing edge takes the failure state's move; at the root it stays at the root.
-    std::vector<int32_t> fail(best_.size(), 0);
-    std::vector<int32_t> queue;
-    for (size_t c = 0; c < classes_; ++c) {
-        int32_t& edge = next_[c];
-        if (edge < 0) edge = 0;
-        else queue.push_back(edge);
+    // Each state's children together (edges are in creation order, not by parent).
+    const size_t states = best_.size();
+    std::vector<uint32_t> firstEdge(states + 1, 0);
+    for (const Edge& e : edges) ++firstEdge[static_cast<size_t>(e.parent) + 1];
+    for (size_t i = 1; i <= states; ++i) firstEdge[i] += firstEdge[i - 1];
+    std::vector<Edge> byParent(edges.size());
+    {
+        std::vector<uint32_t> at(firstEdge.begin(), firstEdge.end() - 1);
+        for (const Edge& e : edges) byParent[at[static_cast<size_t>(e.parent)]++] = e;
     }
-    for (size_t i = 0; i < queue.size(); ++i) {
-        const auto state = static_cast<size_t>(queue[i]);
+
+    // Breadth first: a state's failure state is shallower, so its row is complete when the state
+    // is reached. A state's row is its failure state's row with its own children written over
+    // it; the root's missing moves stay at the root. Every entry is written once.
+    next_.reset(new int32_t[states * classes_]);
+    std::vector<int32_t> fail(states, 0);
+    std::vector<int32_t> queue;
+    queue.reserve(states);
+    std::fill_n(next_.get(), classes_, 0);
+    for (uint32_t i = firstEdge[0]; i < firstEdge[1]; ++i) {
+        next_[byParent[i].byteClass] = byParent[i].child;
+        queue.push_back(byParent[i].child);
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const auto state = static_cast<size_t>(queue[q]);
         const auto f = static_cast<size_t>(fail[state]);
         best_[state] = lower(best_[state], best_[f]);
-        for (size_t c = 0; c < classes_; ++c) {
-            int32_t& edge = next_[state * classes_ + c];
-            if (edge < 0) {
-                edge = next_[f * classes_ + c];
-            } else {
-                fail[static_cast<size_t>(edge)] = next_[f * classes_ + c];
-                queue.push_back(edge);
-            }
+        int32_t* row = next_.get() + state * classes_;
+        std::copy_n(next_.get() + f * classes_, classes_, row);
+        for (uint32_t i = firstEdge[state]; i < firstEdge[state + 1]; ++i) {
+            const Edge& e = byParent[i];
+            fail[static_cast<size_t>(e.child)] = row[e.byteClass];
+            row[e.byteClass] = e.child;
+            queue.push_back(e.child);
         }
     }
 }
@@ -70,6 +97,26 @@ int KeyMatcher::firstKey(std::string_view text) const {
         if (found == 0) break;  // nothing comes before the first key
     }
     return found;
+}
+
+std::shared_ptr<const KeyMatcher> KeyMatcher::shared(const std::vector<std::string_view>& keys) {
+    struct Built {
+        std::vector<std::string> keys;
+        std::shared_ptr<const KeyMatcher> matcher;
+    };
+    // A handful of tables at most (one per language table a scene names); newest last.
+    constexpr size_t kKept = 4;
+    static std::mutex guard;
+    static std::vector<Built> built;
+    std::lock_guard lock(guard);
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (!std::equal(built[i].keys.begin(), built[i].keys.end(), keys.begin(), keys.end())) continue;
+        std::rotate(built.begin() + static_cast<std::ptrdiff_t>(i), built.begin() + static_cast<std::ptrdiff_t>(i) + 1, built.end());
+        return built.back().matcher;
+    }
+    if (built.size() == kKept) built.erase(built.begin());
+    built.push_back(Built{std::vector<std::string>(keys.begin(), keys.end()), std::make_shared<const KeyMatcher>(keys)});
+    return built.back().matcher;
 }
 
 }  // namespace localisation

@@ -3,9 +3,11 @@
 // first key, in the table's order (longest first), that occurs anywhere in the text. Built once
 // per table as an Aho-Corasick automaton over the keys' bytes, with every move precomputed (a
 // table of next states per byte class), so a text costs one table step per byte however many rows
-// the table has, instead of one substring search per row.
+// the table has, instead of one substring search per row. Building writes each entry of that table
+// once (about 2.4 MB for the shipped table), so matchers are shared (shared()).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +25,17 @@ public:
 
     size_t keyCount() const { return keyCount_; }
 
+    /// A matcher over `keys`, shared by every caller that asks for the same keys in the same
+    /// order: the scenes' language components all read the same table, and building the automaton
+    /// costs far more than comparing the keys. The last few distinct key lists are kept.
+    static std::shared_ptr<const KeyMatcher> shared(const std::vector<std::string_view>& keys);
+
 private:
     /// Bytes that occur in no key share class 0; every other byte has a class of its own.
     std::array<uint16_t, 256> byteClass_{};
     size_t classes_ = 1;
     /// next_[state * classes_ + class]: the state after reading a byte of that class.
-    std::vector<int32_t> next_;
+    std::unique_ptr<int32_t[]> next_;
     /// best_[state]: lowest key index ending at this state or at any suffix of it, -1 for none.
     std::vector<int32_t> best_;
     size_t keyCount_ = 0;

@@ -62,4 +62,25 @@ TEST(KeyMatcher, AgreesWithTryingEveryKeyOnRandomTablesAndTexts) {
     }
 }
 
+TEST(KeyMatcher, SharedMatchersAreKeptPerKeyListAndOrder) {
+    const std::vector<std::string_view> menu = {"Garage", "Play"}, swapped = {"Play", "Garage"}, longer = {"Garage", "Play", "Quit"};
+    const auto first = KeyMatcher::shared(menu);
+    EXPECT_EQ(KeyMatcher::shared(std::vector<std::string_view>(menu)), first) << "the same keys again";
+    const auto other = KeyMatcher::shared(swapped);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(first->firstKey("Play Garage"), 0);
+    EXPECT_EQ(other->firstKey("Play Garage"), 0) << "its own order: Play first";
+    EXPECT_EQ(other->firstKey("Garage"), 1);
+    const auto third = KeyMatcher::shared(longer);
+    EXPECT_EQ(third->firstKey("Quit"), 2);
+    EXPECT_EQ(first->firstKey("Quit"), -1);
+    // Older lists give way to newer ones; a matcher still held stays usable.
+    for (int i = 0; i < 8; ++i) {
+        const std::string key = "key " + std::to_string(i);
+        EXPECT_EQ(KeyMatcher::shared({key})->firstKey(key), 0);
+    }
+    EXPECT_EQ(first->firstKey("Garage"), 0);
+    EXPECT_EQ(KeyMatcher::shared(menu)->firstKey("Play"), 1);
+}
+
 }  // namespace
