@@ -24,6 +24,20 @@ TEST_F(Contacts, LandingAndRestingGiveOneCollisionEnter) {
     EXPECT_LT(c.relativeVelocity.y, -4.f) << "falling about 1.5 m before the contact";
 }
 
+TEST_F(Contacts, MoreTouchingPairsThanTheWorldPreparesForAllLandAndRest) {
+    // 320 crates on the floor: more contacts and pair algorithms than the world's pools hold.
+    floor();
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 320; ++i) {
+        Rigidbody& crate = bodyBox("Crate", {static_cast<float>(i % 20) * 2.f - 19.f, 0.7f, static_cast<float>(i / 20) * 2.f - 15.f}, {1, 1, 1});
+        log(crate.gameObject(), "crate");
+        crates.push_back(&crate);
+    }
+    steps(50);
+    EXPECT_EQ(count("crate:collide:Floor"), crates.size());
+    for (Rigidbody* crate : crates) EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(Contacts, PushingIntoAWallIsOneCollisionUntilTheBodyLetsGo) {
     floor();
     staticBox("Wall", {3, 1, 0}, {1, 2, 10});
