@@ -17,12 +17,13 @@
 
 namespace app {
 
-std::unique_ptr<platform::Engine> makeGameEngine(const Options& options) {
-    registerAllTypes();
-    auto engine = std::make_unique<platform::Engine>();
+std::unique_ptr<platform::Engine> makeGameEngine(const Options& options, StoreOpening opening) {
     std::optional<std::filesystem::path> dir;
     if (options.dataDir) dir = std::filesystem::path(*options.dataDir);
-    engine->setStore(platform::openPlayerStore(dir));
+    auto store = opening == StoreOpening::InBackground ? platform::openPlayerStoreInBackground(dir) : platform::openPlayerStore(dir);
+    registerAllTypes();
+    auto engine = std::make_unique<platform::Engine>();
+    engine->setStore(std::move(store));
     engine->app().setBrowserEnabled(!options.headless);
     // Sounds keep their state silently, and requests wait, until the sound device and the network
     // are opened (openSoundAndNetwork); headless runs never open the device.
@@ -58,7 +59,8 @@ ScratchDataDir::~ScratchDataDir() {
 }
 
 int runGame(const Options& options) {
-    auto engine = makeGameEngine(options);
+    // The save file is checked and its backup renewed while the window opens.
+    auto engine = makeGameEngine(options, StoreOpening::InBackground);
     // The first scene opens the one after it in its first frame: that file is read and parsed
     // while the window opens.
     engine->prefetchScene(1);

@@ -10,7 +10,10 @@ namespace app {
 
 /// A fresh engine with the game's services, types and store (the player's store on disk, or the
 /// folder given with --data-dir).
-std::unique_ptr<platform::Engine> makeGameEngine(const Options& options);
+/// `InBackground`: the store is opened on a worker while the caller goes on (runGame opens the
+/// window meanwhile); its first use waits for it.
+enum class StoreOpening { Now, InBackground };
+std::unique_ptr<platform::Engine> makeGameEngine(const Options& options, StoreOpening opening = StoreOpening::Now);
 
 /// Opens the sound device (not when headless) and the network, which makeGameEngine leaves closed:
 /// until then sounds keep their state silently and requests wait. Scenarios and the demo open them

@@ -25,4 +25,9 @@ std::filesystem::path defaultDataDir();
 /// whatever of the save could still be read, so the game runs on without saving.
 std::unique_ptr<Store> openPlayerStore(std::optional<std::filesystem::path> dataDir = std::nullopt);
 
+/// openPlayerStore() on a thread of its own, so that the caller can go on (open the window) while
+/// the file is checked and its backup renewed. Returns at once; the store's first use waits for
+/// the opening to end, and so does its destruction. Its log lines come from that thread.
+std::unique_ptr<Store> openPlayerStoreInBackground(std::optional<std::filesystem::path> dataDir = std::nullopt);
+
 }  // namespace platform

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 #include <system_error>
 
 #include "platform/log.h"
 #include "platform/sqlite/store_file.h"
 #include "platform/sqlite_store.h"
+#include "platform/store/pending_store.h"
 
 namespace platform {
 
@@ -47,6 +49,10 @@ std::unique_ptr<Store> openPlayerStore(std::optional<fs::path> dataDir) {
                           (values.empty() ? std::string() : " with the " + std::to_string(values.size()) +
                                                                 " values read from " + file.string()));
     return store;
+}
+
+std::unique_ptr<Store> openPlayerStoreInBackground(std::optional<fs::path> dataDir) {
+    return makePendingStore(std::async(std::launch::async, [dir = std::move(dataDir)] { return openPlayerStore(dir); }));
 }
 
 }  // namespace platform

@@ -98,6 +98,18 @@ TEST_F(SqliteRecoveryTest, DamagedFileIsKeptAsideAndTheBackupRestored) {
     }
 }
 
+TEST_F(SqliteRecoveryTest, AStoreOpenedInTheBackgroundIsRecoveredBeforeItsFirstRead) {
+    playTwoSessions();
+    kDamages[0].apply(file);
+    LogCapture log;
+    auto store = openPlayerStoreInBackground(dir.path());
+    expectBackupValues(*store);
+    EXPECT_TRUE(log.contains("; kept it as " + aside.string() + "; restored the last backup"));
+    store->setInt("Gold", 99);
+    store.reset();
+    EXPECT_EQ(openSqliteStore(file)->getInt("Gold"), 99);
+}
+
 void scribble(const fs::path& file) { overwrite(file, 0, "NotAStore format"); }
 
 TEST_F(SqliteRecoveryTest, WithoutABackupAFreshStoreStarts) {
