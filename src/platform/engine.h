@@ -147,9 +147,11 @@ public:
     [[nodiscard]] bool loadScene(std::string_view name);
     [[nodiscard]] bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
-    /// Starts reading and parsing the file of the scene at `buildIndex` on a worker thread, so
-    /// that the next loadScene(buildIndex) only builds it (the game reads the menu while its window
-    /// opens). Nothing else changes: that load still reports a bad file, at its own time.
+    /// Starts reading, parsing and building the objects of the scene at `buildIndex` on a worker
+    /// thread, so that the next loadScene(buildIndex) only stages them (the game makes the menu
+    /// while its window opens). Nothing else changes: the objects stay dormant until that load, in
+    /// which they wake and start as if built there; a file or an object that cannot be built ahead
+    /// (a bad file, a field that needs the engine) is built by that load, which reports its errors.
     void prefetchScene(int buildIndex);
     /// Blocks until every asynchronous load has finished reading its file (scripted runs that
     /// advance frames faster than real time use it so a load takes the same frames everywhere).
@@ -227,6 +229,8 @@ private:
     /// Builds a scene from parsed JSON to replace the active one at the end of the frame (now
     /// outside a frame). Logs and returns false for a malformed file.
     bool stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label);
+    /// Makes `roots` (dormant, built from a file) the scene that replaces the active one.
+    void stageBuiltScene(std::vector<std::shared_ptr<GameObject>> roots, const std::string& name, int buildIndex);
     bool replaceActiveScene(std::shared_ptr<Scene> scene);
     void destroyNow(GameObject& object);
     void destroyScene(Scene& scene);
@@ -271,7 +275,7 @@ private:
     bool inFrame_ = false;
     std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
-    std::map<int, std::shared_ptr<ParsedSceneFuture>> prefetched_;  ///< by build index, until loaded
+    std::map<int, std::shared_ptr<struct PrefetchedScene>> prefetched_;  ///< by build index, until loaded
     std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
     mutable std::vector<SceneListEntry> sceneList_;
     mutable bool sceneListLoaded_ = false;

@@ -9,6 +9,10 @@ namespace {
 
 Engine* g_current = nullptr;
 
+/// Set on a thread that builds objects ahead of the engine (BuildingAhead).
+thread_local bool t_buildingAhead = false;
+thread_local bool t_neededEngine = false;
+
 std::vector<std::function<void()>>& staticResets() {
     static std::vector<std::function<void()>> resets;
     return resets;
@@ -43,11 +47,31 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
+    if (t_buildingAhead) {
+        t_neededEngine = true;
+        throw std::logic_error("the engine is not reachable from a thread that builds objects ahead of it");
+    }
     assert(g_current && "no Engine instance");
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    if (t_buildingAhead) {
+        t_neededEngine = true;
+        return nullptr;
+    }
+    return g_current;
+}
+
+BuildingAhead::BuildingAhead() {
+    assert(!t_buildingAhead);
+    t_buildingAhead = true;
+    t_neededEngine = false;
+}
+
+BuildingAhead::~BuildingAhead() { t_buildingAhead = false; }
+
+bool BuildingAhead::neededEngine() const { return t_neededEngine; }
 
 void Engine::registerStaticReset(std::function<void()> reset) { staticResets().push_back(std::move(reset)); }
 

@@ -41,7 +41,7 @@ int Engine::sceneIndex(std::string_view name) const {
 
 namespace {
 /// A document parsed on a worker thread was allocated from that thread's own heap, which the main
-/// thread never allocates from again: once it is freed, its pages go back to the system instead of
+/// thread does not allocate from: once it is freed, its pages go back to the system instead of
 /// staying in the process's resident memory beside everything the main thread allocates next.
 void releaseFreedMemory() {
 #ifdef __GLIBC__
@@ -82,13 +82,16 @@ bool Engine::loadScene(int buildIndex) {
             auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "scenes" / entry.file, label);
             return stageScene(*doc, entry.name, buildIndex, label);
         }
-        const std::shared_ptr<ParsedSceneFuture> parsed = std::move(it->second);
+        const std::shared_ptr<PrefetchedScene> prefetched = std::move(it->second);
         prefetched_.erase(it);
-        bool staged = false;
-        {
-            const std::shared_ptr<const Json> doc = parsed->json.get();  // a read or parse error is thrown here, as above
-            staged = stageScene(*doc, entry.name, buildIndex, label);
+        SceneBuiltAhead ahead = prefetched->result.get();  // a read or parse error is thrown here, as above
+        if (ahead.built) {
+            stageBuiltScene(std::move(ahead.roots), entry.name, buildIndex);
+            return true;
         }
+        ahead.roots.clear();  // built with a part that needed the engine: built again here
+        bool staged = stageScene(*ahead.doc, entry.name, buildIndex, label);
+        ahead.doc.reset();
         releaseFreedMemory();
         return staged;
     } catch (const std::exception& e) {
@@ -102,18 +105,24 @@ bool Engine::loadSceneFromJson(const Json& json, std::string_view name, std::str
 }
 
 bool Engine::stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label) {
+    std::vector<std::shared_ptr<GameObject>> roots;
     try {
-        auto scene = std::make_shared<Scene>();
-        scene->name_ = name;
-        scene->buildIndex_ = buildIndex;
-        scene->roots_ = buildObjects(doc, label, false);
-        pendingScene_ = std::move(scene);
+        roots = buildObjects(doc, label, false);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
         return false;
     }
-    if (!inFrame_) performSceneChange();
+    stageBuiltScene(std::move(roots), name, buildIndex);
     return true;
+}
+
+void Engine::stageBuiltScene(std::vector<std::shared_ptr<GameObject>> roots, const std::string& name, int buildIndex) {
+    auto scene = std::make_shared<Scene>();
+    scene->name_ = name;
+    scene->buildIndex_ = buildIndex;
+    scene->roots_ = std::move(roots);
+    pendingScene_ = std::move(scene);
+    if (!inFrame_) performSceneChange();
 }
 
 namespace {
@@ -128,6 +137,37 @@ std::shared_ptr<ParsedSceneFuture> parseInBackground(std::shared_ptr<ParsedFileC
         return readSceneDocument(cache.get(), path, label);
     });
     return parsed;
+}
+
+/// The scene file `file` read, parsed and built into dormant objects on a worker thread. Building
+/// there touches no engine: whatever asks for it makes the objects be thrown away (on the main
+/// thread, which may destroy them) and the document kept, for the load to build in place.
+std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCache> cache, const std::filesystem::path& assetsDir,
+                                                   const std::string& file) {
+    auto prefetched = std::make_shared<PrefetchedScene>();
+    prefetched->label = "scenes/" + file;
+    prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache)] {
+        SceneBuiltAhead out;
+        std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
+        {
+            BuildingAhead ahead;
+            try {
+                out.roots = buildObjects(*doc, label, false);
+                out.built = !ahead.neededEngine();
+            } catch (const std::exception&) {
+                out.built = false;  // built again by the load, which reports the error
+            }
+        }
+        if (!out.built) {
+            out.doc = std::move(doc);
+            return out;
+        }
+        // Freed and handed back here, on the worker, while the main thread opens the window.
+        doc.reset();
+        releaseFreedMemory();
+        return out;
+    });
+    return prefetched;
 }
 
 }  // namespace
@@ -159,7 +199,7 @@ void Engine::prefetchScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) || prefetched_.count(buildIndex)) return;
     const auto& entry = list[buildIndex];
     if (!safeRelative(entry.file)) return;  // loadScene refuses it, with its error
-    prefetched_.emplace(buildIndex, parseInBackground(parsedFiles_, config_.assetsDir, entry.file));
+    prefetched_.emplace(buildIndex, buildInBackground(parsedFiles_, config_.assetsDir, entry.file));
 }
 
 void Engine::activateFinishedLoads() {

@@ -72,6 +72,32 @@ struct ParsedSceneFuture {
     std::string label;
 };
 
+/// A scene file read, parsed and, where it could be, built into dormant objects on a worker
+/// thread (Engine::prefetchScene).
+struct SceneBuiltAhead {
+    std::shared_ptr<const Json> doc;  ///< kept only when the objects could not be built ahead
+    std::vector<std::shared_ptr<GameObject>> roots;
+    bool built = false;
+};
+
+struct PrefetchedScene {
+    std::future<SceneBuiltAhead> result;
+    std::string label;
+};
+
+/// While one is alive on a thread, that thread builds objects ahead of the engine, which belongs
+/// to the main thread: Engine::current() throws there and currentOrNull() reads nullptr, and either
+/// marks the build as one that needed the engine, to be thrown away and done again in place.
+class BuildingAhead {
+public:
+    BuildingAhead();
+    ~BuildingAhead();
+    BuildingAhead(const BuildingAhead&) = delete;
+    BuildingAhead& operator=(const BuildingAhead&) = delete;
+    /// Whether anything built so far asked for the engine.
+    bool neededEngine() const;
+};
+
 /// Private access used across the core's files.
 struct ObjectAccess {
     static void setLive(GameObject& o, Scene* scene, bool live);

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/parsed_file_cache.h"
 #include "recorder.h"
 
 using namespace platform;
+using coretest::journal;
+using coretest::Recorder;
 
 namespace {
 
@@ -222,6 +225,72 @@ TEST_F(AssetScenes, APrefetchedSceneIsReadAheadAndLoadedOnceAsUsual) {
     EXPECT_FALSE(engine.loadScene(3));
     ASSERT_TRUE(engine.loadScene(1));
     EXPECT_NE(engine.find("Changed"), nullptr) << "a later load reads the file again";
+}
+
+// Where each component was made, and whether the engine was there to be asked.
+struct Made : Component {
+    std::thread::id thread = std::this_thread::get_id();
+    bool sawEngine = false;
+    static void reflect(Reflect<Made>&) {}
+};
+struct MadeWithEngine : Made {
+    MadeWithEngine() { sawEngine = Engine::currentOrNull() != nullptr; }
+    static void reflect(Reflect<MadeWithEngine>&) {}
+};
+
+// The menu is built on a worker while the window opens: what the load then stages must wake,
+// start and be found exactly as a scene built by the load itself.
+TEST_F(AssetScenes, ASceneBuiltAheadWakesStartsAndIsFoundAsOneBuiltInPlace) {
+    registerComponent<Made>("Made");
+    registerComponent<MadeWithEngine>("MadeWithEngine");
+    write("scenes/index.json", R"({"scenes": [{"name": "First", "file": "first.json"}, {"name": "Menu", "file": "menu.json"},
+                                   {"name": "Asking", "file": "asking.json"}]})");
+    const std::string objects = R"(
+        {"name": "Root", "components": [{"type": "Recorder", "fields": {"label": "root", "peer": "Root/Kid"}}, {"type": "Made"}],
+         "children": [{"name": "Kid", "components": [{"type": "Recorder", "fields": {"label": "kid", "target": "Hidden"}}]}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "Recorder", "fields": {"label": "hidden"}}]})";
+    write("scenes/menu.json", ("{\"objects\": [" + objects + "]}").c_str());
+    write("scenes/asking.json", ("{\"objects\": [" + objects + R"(, {"name": "Asks", "components": [{"type": "MadeWithEngine"}]}]})").c_str());
+    struct Run {
+        std::vector<std::string> journal;
+        std::thread::id madeOn;
+        bool sawEngine = false;
+    };
+    const auto run = [&](int scene, bool ahead) {
+        Engine engine(EngineConfig{dir});
+        EXPECT_TRUE(engine.loadScene(0));
+        if (ahead) engine.prefetchScene(scene);
+        journal().clear();
+        EXPECT_TRUE(engine.loadScene(scene));
+        engine.frame(1 / 60.f);
+        Run out{journal()};
+        GameObject* root = engine.find("Root");
+        GameObject* kid = engine.find("Kid");
+        if (!root || !kid) {
+            ADD_FAILURE() << "not found";
+            return out;
+        }
+        EXPECT_EQ(engine.find("Hidden"), nullptr) << "inactive";
+        EXPECT_EQ(root->getComponent<Recorder>()->peer.get(), kid->getComponent<Recorder>());
+        EXPECT_EQ(kid->getComponent<Recorder>()->target.get(), engine.findPath("Hidden"));
+        out.madeOn = root->getComponent<Made>()->thread;
+        if (GameObject* asks = engine.find("Asks")) out.sawEngine = asks->getComponent<MadeWithEngine>()->sawEngine;
+        return out;
+    };
+    const Run inPlace = run(1, false);
+    const Run ahead = run(1, true);
+    EXPECT_EQ(inPlace.madeOn, std::this_thread::get_id());
+    EXPECT_NE(ahead.madeOn, std::this_thread::get_id()) << "built on the worker";
+    EXPECT_EQ(ahead.journal, inPlace.journal);
+    ASSERT_FALSE(ahead.journal.empty());
+    EXPECT_EQ(ahead.journal.front(), "root.awake") << "no hook ran while the objects were dormant";
+
+    // A component that looks for the engine as it is made sends its scene to be built again by
+    // the load, on the main thread, where it finds the engine.
+    const Run asking = run(2, true);
+    EXPECT_EQ(asking.journal, inPlace.journal);
+    EXPECT_TRUE(asking.sawEngine);
+    EXPECT_EQ(asking.madeOn, std::this_thread::get_id());
 }
 
 TEST_F(AssetScenes, ResourcesByNameAreDormantTemplates) {
