@@ -183,7 +183,8 @@ bool GlyphAtlas::grow() {
 }
 
 void GlyphAtlas::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    // Rows below the shelves were never written: they are still zero (and need no upload).
+    std::fill_n(pixels_.begin(), static_cast<size_t>(usedRows()) * static_cast<size_t>(size_), uint8_t{0});
     for (int y = 0; y < kWhiteBlock; ++y)
         for (int x = 0; x < kWhiteBlock; ++x) pixels_[static_cast<size_t>(y * size_ + x)] = 255;
     const float r = kSpotSize * 0.5f;

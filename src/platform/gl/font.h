@@ -4,6 +4,7 @@
 // demand at the exact pixel sizes the texts use, so small and large texts are both crisp.
 // Font files are mapped, not read, and a fallback font is opened only when a text first needs a
 // character the fonts before it lack; the atlas starts small and grows as texts need room.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -115,6 +116,9 @@ public:
     int dirtyBegin() const { return dirtyBegin_; }
     int dirtyEnd() const { return dirtyEnd_; }
     void markClean() { dirtyBegin_ = dirtyEnd_ = 0; }
+    /// Rows from the top that hold anything (the white block, the spot, the shelves); every row
+    /// below is zero and is never drawn from.
+    int usedRows() const { return std::min(size_, shelfY_ + shelfHeight_ + 1); }
     size_t glyphCount() const { return entries_.size(); }
 
 private:

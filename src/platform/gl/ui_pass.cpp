@@ -1,6 +1,8 @@
 // The UI pass: the atlas texture, the quad buffer and the draw.
 #include "platform/gl/ui_pass.h"
 
+#include <algorithm>
+
 namespace platform::gl {
 namespace {
 
@@ -78,15 +80,20 @@ void UiPass::uploadAtlas() {
     const int size = atlas_->size();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int begin = atlas_->dirtyBegin(), end = atlas_->dirtyEnd();
     if (size != textureSize_) {
-        // Made (and remade as the atlas grows) with the atlas's whole picture.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_->pixels().data());
+        // Made (and remade as the atlas grows) at the atlas's size; only the rows in use are sent,
+        // as nothing is ever drawn from the rest.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         textureSize_ = size;
+        begin = 0;
+        end = size;
+    }
+    end = std::min(end, atlas_->usedRows());
+    if (begin >= end) {
         atlas_->markClean();
         return;
     }
-    const int begin = atlas_->dirtyBegin(), end = atlas_->dirtyEnd();
-    if (begin == end) return;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, size, end - begin, GL_RED, GL_UNSIGNED_BYTE,
                     atlas_->pixels().data() + static_cast<size_t>(begin) * static_cast<size_t>(size));
     atlas_->markClean();
