@@ -1,8 +1,10 @@
-// Shader compilation and linking.
+// Shader compilation and linking, and the programs kept between runs.
 #include "platform/gl/program.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/gl/program_cache.h"
 #include "platform/log.h"
 
 namespace platform::gl {
@@ -12,8 +14,7 @@ std::string header() {
     return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
-GLuint compile(std::string_view label, GLenum kind, std::string_view body) {
-    const std::string source = header() + std::string(body);
+GLuint compile(std::string_view label, GLenum kind, const std::string& source) {
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
@@ -31,20 +32,64 @@ GLuint compile(std::string_view label, GLenum kind, std::string_view body) {
     return s;
 }
 
+std::filesystem::path defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "busgame" / "shaders";
+    if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".cache" / "busgame" / "shaders";
+    return {};
+}
+
+std::filesystem::path& cacheDir() {
+    static std::filesystem::path dir = defaultCacheDir();
+    return dir;
+}
+
+std::string glString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "";
+}
+
+/// Whether the context can hand out and take back program binaries at all.
+bool binariesSupported() {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
 }  // namespace
+
+const std::filesystem::path& programCacheDir() { return cacheDir(); }
+void setProgramCacheDir(std::filesystem::path dir) { cacheDir() = std::move(dir); }
 
 Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
 bool Program::build(std::string_view label, std::string_view vertexBody, std::string_view fragmentBody) {
-    GLuint vs = compile(label, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = vs ? compile(label, GL_FRAGMENT_SHADER, fragmentBody) : 0;
+    if (id_) glDeleteProgram(id_);
+    id_ = 0;
+    fromCache_ = false;
+    const ProgramSources sources{glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION),
+                                 header() + std::string(vertexBody), header() + std::string(fragmentBody)};
+    const bool keep = !cacheDir().empty() && binariesSupported();
+    const std::filesystem::path file = keep ? programCacheFile(cacheDir(), std::string(label), sources) : std::filesystem::path();
+    if (keep) {
+        if (GLuint kept = loadKeptProgram(file, sources)) {
+            id_ = kept;
+            fromCache_ = true;
+            return true;
+        }
+    }
+
+    GLuint vs = compile(label, GL_VERTEX_SHADER, sources.vertex);
+    GLuint fs = vs ? compile(label, GL_FRAGMENT_SHADER, sources.fragment) : 0;
     if (!fs) {
         if (vs) glDeleteShader(vs);
         return false;
     }
     id_ = glCreateProgram();
+    if (keep) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
@@ -60,6 +105,7 @@ bool Program::build(std::string_view label, std::string_view vertexBody, std::st
         id_ = 0;
         return false;
     }
+    if (keep) keepProgram(file, sources, id_);
     return true;
 }
 

@@ -2,10 +2,13 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <vector>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/gl/program.h"
 #include "platform/gl/renderer.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
@@ -57,15 +60,106 @@ const char* kScene = R"({"objects": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [4, -44], "offsetMax": [76, -4]}},
       {"type": "Text", "fields": {"text": "HI", "fontSize": 30, "color": [1, 1, 1]}}]}]}]})";
 
+/// The first frame of kScene, read back from `png`; empty when it could not be drawn.
+Picture firstFrameOfTinyScene(Engine& engine, Window& window, const std::filesystem::path& png) {
+    if (!engine.loadSceneFromJson(Json::parse(kScene), "Tiny")) {
+        ADD_FAILURE() << "the tiny scene does not load";
+        return Picture(std::filesystem::path());
+    }
+    engine.frame(1.f / 60.f);
+    if (!window.screenshot(png)) {
+        ADD_FAILURE() << "no screenshot";
+        return Picture(std::filesystem::path());
+    }
+    return Picture(png);
+}
+
 using Render = RenderFixture;
+
+/// Programs kept in a scratch folder for the test's length, then the usual folder again.
+struct ScratchProgramCache {
+    std::filesystem::path dir;
+    std::filesystem::path before = gl::programCacheDir();
+    ScratchProgramCache() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "busgame-programs-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir = pattern;
+        gl::setProgramCacheDir(dir);
+    }
+    ~ScratchProgramCache() {
+        gl::setProgramCacheDir(before);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::vector<std::filesystem::path> files(const std::string& prefix) const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(Render, AKeptProgramIsLoadedOnlyForTheSameSourcesAndADamagedOneIsCompiledAgain) {
+    ScratchProgramCache cache;
+    ASSERT_FALSE(cache.dir.empty());
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 32, 32);
+    const char* vertex = "layout(location = 0) in vec2 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n";
+    const char* red = "uniform float uLevel;\nout vec4 fragColor;\nvoid main() { fragColor = vec4(uLevel, 0.0, 0.0, 1.0); }\n";
+    const char* green = "uniform float uLevel;\nout vec4 fragColor;\nvoid main() { fragColor = vec4(0.0, uLevel, 0.0, 1.0); }\n";
+
+    gl::Program first;
+    ASSERT_TRUE(first.build("probe", vertex, red));
+    EXPECT_FALSE(first.fromCache());
+    const auto kept = cache.files("probe-");
+    ASSERT_EQ(kept.size(), 1u);
+    gl::Program again;
+    ASSERT_TRUE(again.build("probe", vertex, red));
+    if (!again.fromCache()) GTEST_SKIP() << "this driver hands out no program binaries it takes back";
+    EXPECT_GE(again.uniform("uLevel"), 0);
+
+    gl::Program other;
+    ASSERT_TRUE(other.build("probe", vertex, green));
+    EXPECT_FALSE(other.fromCache()) << "another source never gets a kept program";
+    EXPECT_EQ(cache.files("probe-").size(), 2u);
+
+    // Damage in the binary (the driver refuses it), a cut file, garbage: each compiled again and replaced.
+    const std::string good = [&] {
+        std::ifstream in(kept[0], std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    for (const std::string& bad : {good.substr(0, good.size() - 40) + std::string(40, '\x5a'), good.substr(0, good.size() / 2),
+                                   std::string("not a program")}) {
+        std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << bad;
+        gl::Program damaged;
+        ASSERT_TRUE(damaged.build("probe", vertex, red));
+        EXPECT_FALSE(damaged.fromCache());
+        gl::Program mended;
+        ASSERT_TRUE(mended.build("probe", vertex, red));
+        EXPECT_TRUE(mended.fromCache());
+    }
+}
+
+TEST_F(Render, TheRendererDrawsTheSamePictureFromItsKeptPrograms) {
+    ScratchProgramCache cache;
+    ASSERT_FALSE(cache.dir.empty());
+    std::vector<std::string> pictures;
+    for (int start = 0; start < 2; ++start) {
+        Engine engine;
+        OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+        const Picture shot = firstFrameOfTinyScene(engine, *window, png);
+        ASSERT_TRUE(shot.data);
+        pictures.emplace_back(reinterpret_cast<const char*>(shot.data.get()), static_cast<size_t>(shot.width * shot.height * 3));
+        if (start == 0) {
+            EXPECT_FALSE(cache.files("ui-").empty()) << "the UI's program is kept";
+        }
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
 
 TEST_F(Render, ShowsTheBoxThroughTheCameraAndTheTextOnTop) {
     Engine engine;
     OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
-    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(kScene), "Tiny"));
-    engine.frame(1.f / 60.f);
-    ASSERT_TRUE(window->screenshot(png));
-    Picture shot(png);
+    const Picture shot = firstFrameOfTinyScene(engine, *window, png);
     ASSERT_EQ(shot.width, 160);
     ASSERT_EQ(shot.height, 120);
 
