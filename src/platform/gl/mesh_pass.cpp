@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/render.h"
 
 namespace platform::gl {
@@ -114,31 +115,36 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky: the direction of the view through each pixel, from the directions through the corners
+// of one triangle over the whole screen (worked out on the CPU: the view's inverse is the same for
+// every pixel). Through a perspective or an orthographic view that direction, before it is made
+// unit length, is linear across the screen, so interpolating it is exact.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uCorner[3];
+out vec3 vDirection;
 void main() {
-    // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vDirection = uCorner[gl_VertexID];
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverse;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverse * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverse * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vDirection);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 4.0));
     fragColor = vec4(c, 1.0);
 }
 )";
+
+/// The corners of the sky's triangle in normalised device coordinates, as its vertex shader
+/// places them.
+constexpr float kSkyCorners[3][2] = {{-1.f, -1.f}, {3.f, -1.f}, {-1.f, 3.f}};
 
 constexpr MeshShape kShapes[] = {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere, MeshShape::Wedge};
 
@@ -186,20 +192,23 @@ void MeshPass::uploadInstances(InstanceBuffer& buffer, const std::vector<uint32_
 }
 
 bool MeshPass::init() {
-    if (!lit_.build("mesh", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment))
-        return false;
+    if (!sky_.build("sky", kSkyVertex, kSkyFragment)) return false;
+    uSkyCorners_ = sky_.uniform("uCorner");
+    uSkyZenith_ = sky_.uniform("uZenith");
+    uSkyHorizon_ = sky_.uniform("uHorizon");
+    uSkyGround_ = sky_.uniform("uGround");
+    glGenVertexArrays(1, &skyVao_);
+    return true;
+}
+
+bool MeshPass::initShapes() {
+    if (!lit_.build("mesh", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment)) return false;
     const auto at = [this](const char* name) { return lit_.uniform(name); };
     u_ = {at("uViewProjection"), at("uTile"),          at("uFacade"),       at("uTexture"),   at("uSunDirection"),
           at("uSun"),            at("uSkyAmbient"),    at("uGroundAmbient"), at("uFogColour"), at("uFogDensity"),
           at("uCamera"),         at("uShadowMatrix"),  at("uShadowMap"),    at("uShadows"),   at("uShadowTexel")};
     uDepthMvp_ = depth_.uniform("uLightViewProjection");
     for (InstanceBuffer* b : {&shadowInstances_, &opaqueInstances_, &translucentInstances_}) glGenBuffers(1, &b->id);
-    uSkyInverse_ = sky_.uniform("uInverse");
-    uSkyZenith_ = sky_.uniform("uZenith");
-    uSkyHorizon_ = sky_.uniform("uHorizon");
-    uSkyGround_ = sky_.uniform("uGround");
-    glGenVertexArrays(1, &skyVao_);
     for (MeshShape kind : kShapes) {
         const MeshData data = unitMesh(kind);
         Shape& s = shapes_[static_cast<size_t>(kind)];
@@ -233,7 +242,19 @@ void MeshPass::drawSky(const Camera& camera, const Mat4& viewProjection) {
     if (camera.clearFlags != CameraClearFlags::Skybox) return;
     glUseProgram(sky_.id());
     const Mat4 inverse = viewProjection.inverse();
-    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, inverse.m);
+    float corners[3][3];
+    for (int i = 0; i < 3; ++i) {
+        const auto point = [&](float z) {
+            float h[4];
+            inverse.transform({kSkyCorners[i][0], kSkyCorners[i][1], z}, h);
+            return Vec3{h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+        };
+        const Vec3 d = point(1.f) - point(-1.f);
+        corners[i][0] = d.x;
+        corners[i][1] = d.y;
+        corners[i][2] = d.z;
+    }
+    glUniform3fv(uSkyCorners_, 3, &corners[0][0]);
     uniformColour(uSkyZenith_, light_.zenith);
     uniformColour(uSkyHorizon_, light_.horizon);
     uniformColour(uSkyGround_, light_.groundAmbient);
@@ -298,6 +319,18 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
 
     cache_.update(engine);
     const std::vector<DrawItem>& items = cache_.items();
+    if (!cache_.order().empty() && shapesState_ == ShapesState::NotYet) {
+        shapesState_ = initShapes() ? ShapesState::Ready : ShapesState::Broken;
+        if (shapesState_ == ShapesState::Broken) logError("Render", "the 3D pass's shapes cannot be set up: drawing the sky only");
+    }
+    if (cache_.order().empty() || shapesState_ != ShapesState::Ready) {
+        // Nothing but the sky (a loading screen's camera), in the state the full pass draws it in.
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        drawSky(camera, viewProjection);
+        glBindVertexArray(0);
+        return stats;
+    }
     const bool shadows = preset.shadowDistance > 0 && preset.shadowMapSize > 0 && shadowMap_.ensure(preset.shadowMapSize);
     if (shadows) {
         shadowMap_.place(camera, light_.sunDirection, preset.shadowDistance);

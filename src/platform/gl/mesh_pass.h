@@ -45,7 +45,8 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    /// Builds the shaders and uploads the unit meshes. Needs a current context.
+    /// Builds the sky's shader; the shapes' shaders and meshes wait for the first frame with a
+    /// shape to draw (a loading screen's sky needs none). Needs a current context.
     [[nodiscard]] bool init();
     /// Draws into the bound framebuffer of `width` x `height` (depth test on), with shadows over
     /// `shadowDistance` metres from a map of `shadowMapSize` texels when both are above 0.
@@ -57,6 +58,8 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
+    /// The shapes' shaders, unit meshes and instance buffers. False when they cannot be made.
+    [[nodiscard]] bool initShapes();
     void drawSky(const Camera& camera, const Mat4& viewProjection);
     /// The instance data of one pass and what it was made from.
     struct InstanceBuffer {
@@ -75,13 +78,14 @@ private:
             camera, shadowMatrix, shadowMap, shadows, shadowTexel;
     } u_{};
     GLint uDepthMvp_ = -1;
-    GLint uSkyInverse_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1;
+    GLint uSkyCorners_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyGround_ = -1;
     GLuint skyVao_ = 0;
     InstanceBuffer shadowInstances_, opaqueInstances_, translucentInstances_;
     DrawCache cache_;
     std::vector<Instance> staging_;
     std::vector<uint32_t> visible_;
     std::array<Shape, 5> shapes_{};
+    enum class ShapesState { NotYet, Ready, Broken } shapesState_ = ShapesState::NotYet;
     TextureCache textures_;
     ShadowMap shadowMap_;
     Lighting light_;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "platform/camera.h"
 #include "platform/gl/draw_list.h"
+#include "platform/gl/mesh_pass.h"
 #include "platform/gl/renderer.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
@@ -147,6 +150,49 @@ TEST_F(World, LensDirtSmudgesTheSkyAtQualityFiveOnly) {
     const Shot dirty = take(*window);
     EXPECT_GT(darker(clean, dirty, 4), 500) << "light smudges over the sky";
     EXPECT_EQ(darker(dirty, clean, 4), 0);
+}
+
+// A loading screen's camera sees only the sky: a gradient from the horizon (the middle row of a
+// level camera) up towards the zenith and down to the ground's colour, drawn before any shape's
+// shaders are made; the first shape that turns up is drawn over it.
+TEST_F(World, ASkyAloneIsItsGradientAndTheFirstShapeAfterItIsDrawn) {
+    Engine engine;
+    OPEN_TEST_WINDOW_OR_SKIP(engine, 160, 120);
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]}]})"), "Loading"));
+    qualitySettings().setLevel(2);
+    const Shot sky = take(*window);
+    EXPECT_FALSE(window->renderer().lastFrame().coveredByUi);
+    const gl::Lighting light;
+    // The view's direction through the middle of row `y`, at the middle column.
+    const auto expected = [&](int y) {
+        const float ndc = 1.f - (static_cast<float>(y) + 0.5f) * 2.f / 120.f;
+        const float up = ndc * std::tan(30.f * 3.14159265f / 180.f);
+        const float dy = up / std::sqrt(1.f + up * up);
+        const auto mix = [](Color a, Color b, float t) {
+            return std::array<float, 3>{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+        };
+        return dy >= 0 ? mix(light.horizon, light.zenith, std::pow(dy, 0.6f)) : mix(light.horizon, light.groundAmbient, std::min(1.f, -dy * 4.f));
+    };
+    for (int y : {0, 20, 45, 59, 60, 70, 119}) {
+        const auto want = expected(y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(sky.at(80, y)[c], want[c] * 255.f, 3.f) << "row " << y << ", channel " << c;
+    }
+    EXPECT_EQ(sky.at(5, 5)[2], sky.at(154, 5)[2]) << "level: the same colour across a row";
+
+    ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+        {"name": "Box", "position": [0, 0, 5], "components": [
+          {"type": "MeshFilter", "fields": {"shape": "Box", "size": [2, 2, 2]}},
+          {"type": "MeshRenderer", "fields": {"materials": [{"name": "red", "color": [1, 0, 0]}]}}]},
+        {"name": "Back", "position": [0, 0, -5], "components": [
+          {"type": "MeshFilter", "fields": {"shape": "Box", "size": [2, 2, 2]}},
+          {"type": "MeshRenderer", "fields": {"materials": [{"name": "red", "color": [1, 0, 0]}]}}]}]})"), "Level"));
+    const Shot level = take(*window);
+    EXPECT_EQ(window->renderer().lastFrame().meshes, 1) << "the box in front; the one behind culled";
+    EXPECT_GT(level.at(80, 60)[0], 2 * level.at(80, 60)[2]) << "red over the sky";
+    EXPECT_NEAR(level.at(80, 5)[2], sky.at(80, 5)[2], 3) << "the sky around it as before";
 }
 
 // A row of boxes in alternate colours, red from the left, and cylinders above them.
