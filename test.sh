@@ -18,8 +18,9 @@ if [ ! -f build/test/CMakeCache.txt ]; then
   fi
 fi
 # A unity build (a cold build costs about half) with line tables only for the debug information
-# (what the sanitizers' reports need, and a quicker compile and link than full -g).
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DBUSGAME_SANITIZE=ON -DBUSGAME_TESTS=ON -DBUSGAME_BENCH=ON -DBUSGAME_UNITY=ON \
+# (what the sanitizers' reports need, and a quicker compile and link than full -g), and the tests'
+# library headers precompiled once (the test files compile in about two thirds of the time).
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DBUSGAME_SANITIZE=ON -DBUSGAME_TESTS=ON -DBUSGAME_BENCH=ON -DBUSGAME_UNITY=ON -DBUSGAME_PCH=ON \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 ${fresh[@]+"${fresh[@]}"}
 if ! cmake --build build/test -j "$jobs"; then
   # Two files of one target that define the same name in their anonymous namespaces break only the

@@ -15,6 +15,7 @@
 #include "localisation/lang_table.h"
 #include "localisation/localisation_types.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/ui.h"
 
 using namespace localisation;
@@ -30,11 +31,18 @@ std::vector<LangRow> shippedRows() {
     return text ? parseLangTable(*text) : std::vector<LangRow>{};
 }
 
+/// The list under `key`, or an empty one; by reference (json::value() would copy every subtree).
+const nlohmann::json& listAt(const nlohmann::json& object, const char* key) {
+    static const nlohmann::json none = nlohmann::json::array();
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 void collectTexts(const nlohmann::json& object, std::set<std::string>& out) {
-    for (const auto& c : object.value("components", nlohmann::json::array()))
+    for (const auto& c : listAt(object, "components"))
         if (c.value("type", "") == "Text" && c.contains("fields") && c["fields"].contains("text"))
             out.insert(c["fields"]["text"].get<std::string>());
-    for (const auto& child : object.value("children", nlohmann::json::array())) collectTexts(child, out);
+    for (const auto& child : listAt(object, "children")) collectTexts(child, out);
 }
 
 /// Every Text of every scene file that has a letter in it (counters and timers have none).
@@ -42,8 +50,11 @@ std::set<std::string> authoredWords() {
     std::set<std::string> texts;
     for (const auto& entry : fs::directory_iterator(fs::path(BUSGAME_ASSETS_DIR) / "scenes")) {
         if (entry.path().extension() != ".json" || entry.path().filename() == "index.json") continue;
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(entry.path()));
-        for (const auto& o : scene.value("objects", nlohmann::json::array())) collectTexts(o, texts);
+        std::string error;
+        std::optional<nlohmann::json> scene = platform::readJsonFile(entry.path(), platform::file_cap::kScene, error);
+        EXPECT_TRUE(scene) << entry.path() << ": " << error;
+        if (!scene) continue;
+        for (const auto& o : listAt(*scene, "objects")) collectTexts(o, texts);
     }
     std::set<std::string> words;
     for (const std::string& t : texts)
