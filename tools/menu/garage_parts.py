@@ -198,14 +198,10 @@ def swatch_marks(t, path, bus, texture, i):
     Owned, a tick in the top corner while the player owns it; InUse, the accent bar under it while
     it is the look the current bus drives in (as a tab's bar marks the open page)."""
     c = t['colours']
-    edge = lambda name, a, b, lo, hi: sk.obj(name, [m.rect(a, b, lo, hi), m.image('#ffffff', raycast=False)])
-    out, f = -2, -2 - FRAME
-    worn = sk.obj('Worn', [m.fill()], [
-        edge('Top', (0, 1), (1, 1), (f, -out), (-f, -f)),
-        edge('Bottom', (0, 0), (1, 0), (f, f), (-f, out)),
-        edge('Left', (0, 0), (0, 1), (f, out), (out, -out)),
-        edge('Right', (1, 0), (1, 1), (-out, out), (-f, -out)),
-    ], active=False)
+    f = -2 - FRAME
+    worn = sk.obj('Worn', [m.rect((0, 0), (1, 1), (f, f), (-f, -f)),
+                           sk.comp('Image', {'sprite': 'frame', 'color': sk.colour('#ffffff'), 'raycastTarget': False})],
+                  active=False)
     owned = sk.obj('Owned', [m.rect((1, 1), (1, 1), (-20, -20), (-2, -2)), m.image('#1e8449', raycast=False)], [
         sk.obj('Tick', [m.rect((0, 0), (1, 1), (1, 1), (-1, -1)),
                         sk.comp('Image', {'sprite': 'tick', 'color': sk.colour('#ffffff'), 'raycastTarget': False})])],

@@ -73,12 +73,16 @@ float coin(P p) {
 
 float tick(P p) { return join(segment(p, {-0.62f, 0.02f}, {-0.2f, -0.45f}, 0.3f), segment(p, {-0.2f, -0.45f}, {0.65f, 0.5f}, 0.3f)); }
 
+// A thin square outline with rounded corners along the edge of the square, hollow inside: the
+// frame round a chosen swatch, one element instead of four edge strips.
+float frame(P p) { return std::fabs(box(p, {0.75f, 0.75f}) - 0.18f) - 0.05f; }
+
 struct Icon {
     std::string_view name;
     float (*shape)(P);
 };
 
-const Icon kIcons[] = {{"speed", speedDial}, {"gear", cog}, {"time", clockFace}, {"lives", burst}, {"pearl", pearlShape}, {"gold", coin}, {"tick", tick}};
+const Icon kIcons[] = {{"speed", speedDial}, {"gear", cog}, {"time", clockFace}, {"lives", burst}, {"pearl", pearlShape}, {"gold", coin}, {"tick", tick}, {"frame", frame}};
 
 const Icon* find(std::string_view name) {
     for (const Icon& i : kIcons)

@@ -11,6 +11,7 @@
 //   "pearl"  a pearl with its shine
 //   "gold"   a coin with a stamped bar
 //   "tick"   a check mark (owned)
+//   "frame"  a thin outline along the square's edge (the chosen one)
 #include <cstdint>
 #include <optional>
 #include <string_view>

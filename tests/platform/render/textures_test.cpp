@@ -136,6 +136,8 @@ TEST(Icons, EveryIconCoversItsSquareLeavesTheCornersClearAndHasItsOwnFeatures) {
     EXPECT_EQ(at("lives", 0.5f, 0.5f), 255);
     EXPECT_EQ(at("tick", 0.4f, 0.72f), 255) << "the tick's low corner";
     EXPECT_EQ(at("tick", 0.25f, 0.25f), 0) << "clear above its short stroke";
+    EXPECT_EQ(at("frame", 0.5f, 0.03f), 255) << "the frame's top edge";
+    EXPECT_EQ(at("frame", 0.5f, 0.5f), 0) << "a frame is hollow";
     EXPECT_FALSE(platform::iconMask("horn", 32)) << "not an icon: drawn as a plain rectangle";
 }
 
