@@ -1,6 +1,8 @@
 #include "localisation/key_matcher.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <mutex>
 
 namespace localisation {
@@ -63,40 +65,52 @@ KeyMatcher::KeyMatcher(const std::vector<std::string_view>& keys) : keyCount_(ke
     // Breadth first: a state's failure state is shallower, so its row is complete when the state
     // is reached. A state's row is its failure state's row with its own children written over
     // it; the root's missing moves stay at the root. Every entry is written once.
-    next_.reset(new int32_t[states * classes_]);
-    std::vector<int32_t> fail(states, 0);
-    std::vector<int32_t> queue;
-    queue.reserve(states);
-    std::fill_n(next_.get(), classes_, 0);
-    for (uint32_t i = firstEdge[0]; i < firstEdge[1]; ++i) {
-        next_[byParent[i].byteClass] = byParent[i].child;
-        queue.push_back(byParent[i].child);
-    }
-    for (size_t q = 0; q < queue.size(); ++q) {
-        const auto state = static_cast<size_t>(queue[q]);
-        const auto f = static_cast<size_t>(fail[state]);
-        best_[state] = lower(best_[state], best_[f]);
-        int32_t* row = next_.get() + state * classes_;
-        std::copy_n(next_.get() + f * classes_, classes_, row);
-        for (uint32_t i = firstEdge[state]; i < firstEdge[state + 1]; ++i) {
-            const Edge& e = byParent[i];
-            fail[static_cast<size_t>(e.child)] = row[e.byteClass];
-            row[e.byteClass] = e.child;
-            queue.push_back(e.child);
+    auto fill = [&](auto* next) {
+        using Entry = std::remove_pointer_t<decltype(next)>;
+        std::vector<int32_t> fail(states, 0);
+        std::vector<int32_t> queue;
+        queue.reserve(states);
+        std::fill_n(next, classes_, Entry{0});
+        for (uint32_t i = firstEdge[0]; i < firstEdge[1]; ++i) {
+            next[byParent[i].byteClass] = static_cast<Entry>(byParent[i].child);
+            queue.push_back(byParent[i].child);
         }
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const auto state = static_cast<size_t>(queue[q]);
+            const auto f = static_cast<size_t>(fail[state]);
+            best_[state] = lower(best_[state], best_[f]);
+            Entry* row = next + state * classes_;
+            std::copy_n(next + f * classes_, classes_, row);
+            for (uint32_t i = firstEdge[state]; i < firstEdge[state + 1]; ++i) {
+                const Edge& e = byParent[i];
+                fail[static_cast<size_t>(e.child)] = static_cast<int32_t>(row[e.byteClass]);
+                row[e.byteClass] = static_cast<Entry>(e.child);
+                queue.push_back(e.child);
+            }
+        }
+    };
+    if (states <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
+        next16_.reset(new uint16_t[states * classes_]);
+        fill(next16_.get());
+    } else {
+        next32_.reset(new int32_t[states * classes_]);
+        fill(next32_.get());
     }
 }
 
 int KeyMatcher::firstKey(std::string_view text) const {
     if (best_.size() <= 1) return -1;
-    int32_t found = -1;
-    size_t state = 0;
-    for (unsigned char byte : text) {
-        state = static_cast<size_t>(next_[state * classes_ + byteClass_[byte]]);
-        found = lower(found, best_[state]);
-        if (found == 0) break;  // nothing comes before the first key
-    }
-    return found;
+    auto scan = [&](const auto* next) {
+        int32_t found = -1;
+        size_t state = 0;
+        for (unsigned char byte : text) {
+            state = static_cast<size_t>(next[state * classes_ + byteClass_[byte]]);
+            found = lower(found, best_[state]);
+            if (found == 0) break;  // nothing comes before the first key
+        }
+        return found;
+    };
+    return next16_ ? scan(next16_.get()) : scan(next32_.get());
 }
 
 std::shared_ptr<const KeyMatcher> KeyMatcher::shared(const std::vector<std::string_view>& keys) {

@@ -4,7 +4,7 @@
 // per table as an Aho-Corasick automaton over the keys' bytes, with every move precomputed (a
 // table of next states per byte class), so a text costs one table step per byte however many rows
 // the table has, instead of one substring search per row. Building writes each entry of that table
-// once (about 2.4 MB for the shipped table), so matchers are shared (shared()).
+// once (about 1.2 MB for the shipped table), so matchers are shared (shared()).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -34,8 +34,10 @@ private:
     /// Bytes that occur in no key share class 0; every other byte has a class of its own.
     std::array<uint16_t, 256> byteClass_{};
     size_t classes_ = 1;
-    /// next_[state * classes_ + class]: the state after reading a byte of that class.
-    std::unique_ptr<int32_t[]> next_;
+    /// next[state * classes_ + class]: the state after reading a byte of that class. 16-bit
+    /// entries while the states fit in them (the shipped table has about 6,200), 32-bit beyond.
+    std::unique_ptr<uint16_t[]> next16_;
+    std::unique_ptr<int32_t[]> next32_;
     /// best_[state]: lowest key index ending at this state or at any suffix of it, -1 for none.
     std::vector<int32_t> best_;
     size_t keyCount_ = 0;

@@ -62,6 +62,24 @@ TEST(KeyMatcher, AgreesWithTryingEveryKeyOnRandomTablesAndTexts) {
     }
 }
 
+TEST(KeyMatcher, ATableTooLargeForSmallStateNumbersMatchesTheSame) {
+    // 3,000 keys of 30 letters: about 90,000 states, past what 16-bit moves can number.
+    std::mt19937 gen(5);
+    auto letters = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(gen));
+        return s;
+    };
+    std::vector<std::string> keys;
+    for (int k = 0; k < 3000; ++k) keys.push_back(letters(30));
+    const KeyMatcher m = build(keys);
+    for (int k = 0; k < 3000; k += 97) EXPECT_EQ(m.firstKey("x" + keys[static_cast<size_t>(k)] + "y"), plainLoop(keys, keys[static_cast<size_t>(k)]));
+    for (int t = 0; t < 20; ++t) {
+        const std::string text = letters(200);
+        EXPECT_EQ(m.firstKey(text), plainLoop(keys, text));
+    }
+}
+
 TEST(KeyMatcher, SharedMatchersAreKeptPerKeyListAndOrder) {
     const std::vector<std::string_view> menu = {"Garage", "Play"}, swapped = {"Play", "Garage"}, longer = {"Garage", "Play", "Quit"};
     const auto first = KeyMatcher::shared(menu);
