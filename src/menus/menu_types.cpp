@@ -29,6 +29,7 @@
 #include "menus/hide_under_result.h"
 #include "menus/paint_panel_close.h"
 #include "menus/quality_marks.h"
+#include "menus/sound_icons.h"
 #include "menus/swatch_marks.h"
 #include "menus/tab_mark.h"
 #include "menus/pause_control.h"
@@ -67,8 +68,10 @@ void registerMenuTypes() {
     platform::registerComponent<PaintPanelClose>("PaintPanelClose");
     platform::registerComponent<TabMark>("TabMark");
     platform::registerComponent<QualityMarks>("QualityMarks");
+    platform::registerComponent<LanguageMarks>("LanguageMarks");
     platform::registerComponent<HideUnderResult>("HideUnderResult");
     platform::registerComponent<SwatchMarks>("SwatchMarks");
+    platform::registerComponent<SoundIcons>("SoundIcons");
 }
 
 }  // namespace menus

@@ -1,6 +1,7 @@
 #include "menus/quality_marks.h"
 
 #include "data/Database.h"
+#include "menus/child_display.h"
 #include "platform/object.h"
 
 namespace menus {
@@ -9,15 +10,16 @@ void QualityMarks::onEnable() { refresh(); }
 
 void QualityMarks::update() { refresh(); }
 
-void QualityMarks::refresh() {
-    const int level = Database::Instance().QualityLevel();
-    for (size_t i = 0; i < marks.size(); ++i) {
-        platform::GameObject* m = marks[i].get();
-        const bool on = static_cast<int>(i) == level;
-        if (m && m->activeSelf() != on) m->setActive(on);
-    }
-}
+void QualityMarks::refresh() { showOnlyMark(marks, Database::Instance().QualityLevel()); }
 
 void QualityMarks::reflect(platform::Reflect<QualityMarks>& r) { r.field("marks", &QualityMarks::marks); }
+
+void LanguageMarks::onEnable() { refresh(); }
+
+void LanguageMarks::update() { refresh(); }
+
+void LanguageMarks::refresh() { showOnlyMark(marks, Database::Instance().Lang()); }
+
+void LanguageMarks::reflect(platform::Reflect<LanguageMarks>& r) { r.field("marks", &LanguageMarks::marks); }
 
 }  // namespace menus

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "garage/Marketing.h"
 #include "menus/ShowChance.h"
+#include "menus/sound_toggle.h"
+#include "platform/audio.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -179,6 +181,24 @@ TEST_F(ConditionalDisplayTest, SwatchMarksShowTheLookOnShowTheOwnedOnesAndTheCur
     engine.frame(1.f / 60.f);
     EXPECT_EQ(marks("C3"), "worn owned in use");
     EXPECT_EQ(marks("C2"), "owned ");
+}
+
+TEST_F(ConditionalDisplayTest, SoundIconsOfBothButtonsFollowTheVolumeWhicheverChangedIt) {
+    auto soundButton = [](const std::string& name) {
+        return node(name, Json::array({comp("SoundIcons")}), Json::array({node("open"), node("off", Json::array(), Json::array(), false)}));
+    };
+    platform::AudioListener::setVolume(1.f);
+    play(Json::array({soundButton("MenuSound"), soundButton("OptionsSound")}));
+    menus::toggleMute(&at("OptionsSound"));  // muted in the options
+    engine.frame(1.f / 60.f);
+    for (const char* b : {"MenuSound", "OptionsSound"}) {
+        EXPECT_FALSE(activeSelf(std::string(b) + "/open")) << b;
+        EXPECT_TRUE(activeSelf(std::string(b) + "/off")) << b;
+    }
+    menus::toggleMute(&at("MenuSound"));  // and back on from the main menu
+    engine.frame(1.f / 60.f);
+    EXPECT_TRUE(activeSelf("OptionsSound/open"));
+    EXPECT_FALSE(activeSelf("OptionsSound/off"));
 }
 
 }  // namespace

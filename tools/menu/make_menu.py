@@ -119,9 +119,10 @@ def panel(name, place, colour, children, active=True, extra=()):
 
 
 def sound_button(name, path, component, place, c):
-    """The sound button: its child "open" shows that sound is on, "off" that it is off."""
+    """The sound button: its child "open" shows that sound is on, "off" that it is off, whichever
+    button changed it (SoundIcons)."""
     return button(name, '', place, [call(path.rsplit('/', 1)[0] if component == 'OptionsMenuController' else CANVAS,
-                                          component, 'ToogleMute')], c['quiet'], children=[
+                                          component, 'ToogleMute')], c['quiet'], extra=[sk.comp('SoundIcons')], children=[
         sk.obj('open', [fill(), image('#2e8b57', raycast=False)], [label('Sound', 24)]),
         sk.obj('off', [fill(), image('#7f8c8d', raycast=False)], [
             label('Sound', 24),
@@ -332,8 +333,11 @@ def options(t, catalogue, columns):
     langs = t['languages']
     if len(langs) != columns:
         raise TableError('%s: "languages" names %d languages, the language table has %d columns' % (TABLE, len(langs), columns))
+    # Each with the mark of the language in force (LanguageMarks on the page).
     lang_buttons = [button('Lang%d' % i, name, box(-80 + 160 * (i % 2), 150 - (i // 2) * 62, 150, 52),
-                           [call(FLOW, 'Dil', 'SetLang', i)], c['button'], 24) for i, name in enumerate(langs)]
+                           [call(FLOW, 'Dil', 'SetLang', i)], c['button'], 24, children=[
+                               sk.obj('Mark', [rect((0.88, 0.3), (0.95, 0.7)), image(c['accent'], raycast=False)], active=False)])
+                    for i, name in enumerate(langs)]
     driving_path = base + '/Driving'
     marks = []
     controls = []
@@ -357,7 +361,8 @@ def options(t, catalogue, columns):
         sk.obj('Graphics', [left, sk.comp('QualityMarks', {'marks': [base + '/Graphics/Quality%d/Mark' % i
                                                                      for i in range(len(quality))]})],
                [sk.obj('Caption', [box(0, 190, 300, 40), text('Quality', 26)])] + quality),
-        tab_page('Languages', left, [sk.obj('Caption', [box(0, 190, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
+        sk.obj('Languages', [left, sk.comp('LanguageMarks', {'marks': [base + '/Languages/Lang%d/Mark' % i for i in range(len(langs))]})],
+               [sk.obj('Caption', [box(0, 190, 300, 40), text('Language', 26)])] + lang_buttons, active=False),
         tab_page('General', right, [sk.obj('Caption', [box(0, 190, 300, 40), text('Sound', 26)]),
                                     sound_button('ses', base + '/ses', 'OptionsMenuController', box(0, 140, 160, 60), c)]
                  + looks_parts.frame_rate(sys.modules[__name__], base + '/General', c)),
