@@ -391,11 +391,14 @@ def side_panel(t):
         sk.obj('GoldIcon', [box(40, -40, 36, 36, (0, 1)), image(c['accent'], raycast=False)]),
         sk.obj('Gold', [box(150, -40, 160, 40, (0, 1)), text('0', 30, c['accent'], 'MiddleLeft')]),
         button('Close', 'Close', box(-70, -40, 120, 48, (1, 1)), [show(base, False)], c['quiet'], 22),
+        # Each marked while its page is open (white: the free-gold tab is in the accent colour).
         sk.obj('Buttons', [rect((0.05, 0.74), (0.95, 0.86))], [
-            button('Options', 'Options', rect((0, 0), (0.32, 1)), [dict(pc, method='Options')], c['button'], 17),
-            button('About', 'About', rect((0.34, 0), (0.66, 1)), [dict(pc, method='About')], c['button'], 17),
-            button('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), [dict(pc, method='FreeGold')], c['accent'], 17),
-        ]),
+            tabs_parts.marked(sys.modules[__name__], button(name, caption, place_, [dict(pc, method=method)], colour, 17),
+                              base + '/Buttons/' + name, base + '/' + page_, '#ffffff')
+            for name, caption, place_, method, colour, page_ in [
+                ('Options', 'Options', rect((0, 0), (0.32, 1)), 'Options', c['button'], 'OptionsPage'),
+                ('About', 'About', rect((0.34, 0), (0.66, 1)), 'About', c['button'], 'AboutPage'),
+                ('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), 'FreeGold', c['accent'], 'FreeGoldPage')]]),
         # The side panel lies above the options: it makes way for them.
         page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options'), show(base, False)],
                                     c['button'], 24)]),

@@ -1,5 +1,5 @@
 """Tabs that show which page is open: a bar along the foot of the tab, up while its page is
-active (TabMark on the tab). make_menu.py marks the level menu's and the options' tabs with it.
+active (TabMark on the tab). make_menu.py marks the level menu's, the options' and the side panel's tabs with it.
 
     <tab>/Open      the bar; TabMark on <tab> names the page and the bar
 """
