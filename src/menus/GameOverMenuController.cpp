@@ -9,7 +9,7 @@
 #include "platform/log.h"
 
 namespace {
-constexpr const char* kTag = "GameOverMenuController";
+constexpr const char* kGameOverTag = "GameOverMenuController";
 }  // namespace
 
 void GameOverMenuController::reflect(platform::Reflect<GameOverMenuController>& r) {
@@ -21,7 +21,7 @@ void GameOverMenuController::reflect(platform::Reflect<GameOverMenuController>& 
 
 LevelEngine* GameOverMenuController::engine() const {
     LevelEngine* e = levelEngine.get();
-    if (!e) platform::logError(kTag, gameObject().path() + ": levelEngine is empty");
+    if (!e) platform::logError(kGameOverTag, gameObject().path() + ": levelEngine is empty");
     return e;
 }
 
@@ -37,7 +37,7 @@ void GameOverMenuController::PlayAgain() {
         e->OpenFreeMap(j + 1);
         return;
     }
-    platform::logError(kTag, "PlayAgain: the stored level \"" + level + "\" is in neither table");
+    platform::logError(kGameOverTag, "PlayAgain: the stored level \"" + level + "\" is in neither table");
 }
 
 void GameOverMenuController::NextLevel() {

@@ -9,7 +9,7 @@
 #include "platform/object.h"
 
 namespace {
-constexpr const char* kTag = "LevelEngine";
+constexpr const char* kLevelEngineTag = "LevelEngine";
 }
 
 void LevelEngine::reflect(platform::Reflect<LevelEngine>& r) {
@@ -27,7 +27,7 @@ void LevelEngine::open(int Index, bool freeMap) {
     // A position the loader cannot open is refused before the panel shows: otherwise the panel
     // would stay up over a load that never started.
     if (!(freeMap ? LoadingScript::HasFreeMap(Index) : LoadingScript::HasLevel(Index))) {
-        platform::logError(kTag, gameObject().path() + ": no " + (freeMap ? "free map" : "level") + " at position " +
+        platform::logError(kLevelEngineTag, gameObject().path() + ": no " + (freeMap ? "free map" : "level") + " at position " +
                                      std::to_string(Index) + " of the configuration's tables");
         return;
     }
@@ -36,7 +36,7 @@ void LevelEngine::open(int Index, bool freeMap) {
         return;
     LoadingScript* script = loadingScript.get();
     if (!script) {
-        platform::logError(kTag, gameObject().path() + ": loadingScript is empty");
+        platform::logError(kLevelEngineTag, gameObject().path() + ": loadingScript is empty");
         return;
     }
     if (platform::GameObject* panel = LoadingPanel.get()) panel->setActive(true);

@@ -14,7 +14,7 @@
 #include "publisher/AdManager.h"
 
 namespace {
-constexpr const char* kTag = "LevelLoader";
+constexpr const char* kLevelLoaderTag = "LevelLoader";
 }
 
 namespace menus {
@@ -82,7 +82,7 @@ void LevelLoader::startLoad(std::string_view scene) {
         screen->setActive(true);
     } else {
         // Nothing would ever fill the bar: let the scene come as soon as it is read.
-        platform::logWarning(kTag, gameObject().path() + ": no LoadingScreen; the scene comes without one");
+        platform::logWarning(kLevelLoaderTag, gameObject().path() + ": no LoadingScreen; the scene comes without one");
         sceneLoadingOperation->allowSceneActivation = true;
     }
 }
@@ -140,7 +140,7 @@ void LevelLoader::YinSi() { AdManager::instance().YinSi(); }
 
 void LevelLoader::ResumeGameVideo(platform::GameObject* go) {
     Sps = platform::Engine::current().findObjectOfType<StartPointScript>();
-    if (!Sps) platform::logWarning(kTag, "ResumeGameVideo: no mission controller in the scene");
+    if (!Sps) platform::logWarning(kLevelLoaderTag, "ResumeGameVideo: no mission controller in the scene");
     // The bridge keeps the callback until the next video replaces it, possibly past this scene:
     // it holds handles only and does nothing once this loader is gone.
     platform::Handle<LevelLoader> self(this);

@@ -10,7 +10,7 @@
 #include "platform/time.h"
 
 namespace {
-constexpr const char* kTag = "LoadingScript";
+constexpr const char* kLoadingTag = "LoadingScript";
 
 template <class A, class B>
 bool within(int index, const A& names, const B& scenes) {
@@ -57,7 +57,7 @@ void LoadingScript::open(std::string_view level, std::string_view scene) {
 
 void LoadingScript::OpenLevel() {
     if (!HasLevel(LevelIndex)) {
-        platform::logError(kTag, gameObject().path() + ": no level at position " + std::to_string(LevelIndex) +
+        platform::logError(kLoadingTag, gameObject().path() + ": no level at position " + std::to_string(LevelIndex) +
                                      " of the level and scene tables");
         return;
     }
@@ -66,7 +66,7 @@ void LoadingScript::OpenLevel() {
 
 void LoadingScript::OpenFreeMap() {
     if (!HasFreeMap(LevelIndex)) {
-        platform::logError(kTag, gameObject().path() + ": no free map at position " + std::to_string(LevelIndex) +
+        platform::logError(kLoadingTag, gameObject().path() + ": no free map at position " + std::to_string(LevelIndex) +
                                      " of the free-map tables");
         return;
     }

@@ -11,13 +11,13 @@
 #include "platform/ui.h"
 
 namespace {
-constexpr const char* kTag = "MenuController";
+constexpr const char* kMenuTag = "MenuController";
 }
 
 void MenuController::start() {
     platform::GameObject* camera = platform::Engine::current().find("Main Camera");
     menu = platform::Handle<Menu>(camera ? camera->getComponent<Menu>() : nullptr);
-    if (!menu) platform::logWarning(kTag, gameObject().path() + ": no Menu on \"Main Camera\"; the screens switch without transitions");
+    if (!menu) platform::logWarning(kMenuTag, gameObject().path() + ": no Menu on \"Main Camera\"; the screens switch without transitions");
     Menus = {mainMenu, garajMenu, levelMenu};
     OpenMainMenu();
     SetDefaults();
@@ -36,7 +36,7 @@ void MenuController::OpenLevelMenu() {
     platform::GameObject* screen = levelMenu.get();
     LevelMenuController* levels = screen ? screen->getComponent<LevelMenuController>() : nullptr;
     if (levels) levels->CheckLevels();
-    else platform::logWarning(kTag, gameObject().path() + ": field levelMenu has no LevelMenuController");
+    else platform::logWarning(kMenuTag, gameObject().path() + ": field levelMenu has no LevelMenuController");
 }
 
 void MenuController::open(void (Menu::*flag)(bool), int index, float time) {
@@ -81,7 +81,7 @@ void MenuController::ToogleMute() { menus::toggleMute(ses.get()); }
 
 void MenuController::SetQuality(int index) {
     Database::Instance().QualityLevel(index);
-    platform::log(kTag, std::to_string(platform::qualitySettings().level()));
+    platform::log(kMenuTag, std::to_string(platform::qualitySettings().level()));
 }
 
 void MenuController::Exit() { platform::app().quit(); }

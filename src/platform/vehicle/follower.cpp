@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::autopilot {
+#include "platform/math.h"
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}
+namespace platform::autopilot {
 
 void PathFollower::begin(const Path& path, float from, float to) {
     path_ = path;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace platform::autopilot {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float cost(const Path& p, const PlannerSettings& s) {
     float rev = p.reverseLength();

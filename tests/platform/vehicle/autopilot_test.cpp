@@ -15,7 +15,7 @@ protected:
     }
 };
 
-struct Lives : Component, CollisionListener {
+struct HitCounter : Component, CollisionListener {
     int hits = 0;
     void collide() override { ++hits; }
 };
@@ -63,7 +63,7 @@ TEST_F(Autopiloting, ParksBetweenBuildingsWithoutTouchingThem) {
     }
     block("Kiosk", {4, 1.5f, 80}, {3, 3, 3});
     VehicleController& v = bus({-3, 0, 0}, 0);
-    auto* lives = v.gameObject().addComponent<Lives>();
+    auto* lives = v.gameObject().addComponent<HitCounter>();
     auto* pilot = v.gameObject().addComponent<Autopilot>();
     pilot->setTarget({3.5f, 0, 60}, 0, false, 0.4f, 3.f);
     EXPECT_EQ(runPilot(*pilot), AutopilotStatus::Arrived) << pilot->pilot().lastReason();
@@ -84,7 +84,7 @@ TEST_F(Autopiloting, FollowsTheRoadRoundACornerBetweenHouses) {
     for (float x = -w / 2; x < 130; x += 15) block("North", {x + 6, 4, 100 + w / 2 + 6}, {12, 8, 12});
     for (float x = w / 2 + 8; x < 130; x += 15) block("South", {x + 6, 4, 100 - w / 2 - 6}, {12, 8, 12});
     VehicleController& v = bus({w / 2 - 2, 0, 2.8f}, 0);
-    auto* lives = v.gameObject().addComponent<Lives>();
+    auto* lives = v.gameObject().addComponent<HitCounter>();
     auto* pilot = v.gameObject().addComponent<Autopilot>();
     Vec3 stop{82.5f, 0, 100 - w / 2 + 2};  // at the kerb after the corner
     pilot->setTarget(stop, 90, false, 0.4f, 3.f);

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "platform/math.h"
 #include "platform/vehicle/path.h"
 #include "platform/vehicle/planner.h"
 
 namespace {
 
 using namespace platform::autopilot;
-constexpr float kPi = 3.14159265358979f;
+using platform::kPi;
 
 TEST(Path, ArcsAndStraightsDriveForwardsAndBackwards) {
     Path p({0, 0, 0});

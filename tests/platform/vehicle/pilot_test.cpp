@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/math.h"
 #include "platform/vehicle/gearbox.h"
 #include "platform/vehicle/pilot.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 using namespace platform;
 using namespace platform::autopilot;
-constexpr float kPi = 3.14159265358979f;
 
 /// A bicycle-model bus with the kit's semi-automatic gearbox, steering rate and rough forces.
 struct KinematicBus {
