@@ -1,9 +1,13 @@
 // The floor for the game's start-up: a bare SDL2 program that opens the same window with the same
-// GL 3.3 core context, clears it and stops at its first swap.
+// GL 3.3 core context, clears it and stops at its first swap. `bare_window FILE` writes when that
+// frame was presented (seconds since 1970) to FILE, as `busgame --frame-stamp FILE` does.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-int main(int, char**) {
+#include <chrono>
+#include <cstdio>
+
+int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -17,6 +21,13 @@ int main(int, char**) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(w);
+    if (argc > 1) {
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        if (FILE* f = std::fopen(argv[1], "w")) {
+            std::fprintf(f, "%.6f\n", now);
+            std::fclose(f);
+        }
+    }
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iomanip>
 #include <thread>
 
 #include "app/register_types.h"
@@ -58,21 +60,33 @@ ScratchDataDir::~ScratchDataDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+/// When the run's last frame was presented, in seconds since 1970, for timing the start-up
+/// against other programs started the same way.
+void writeFrameStamp(const std::string& file) {
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::ofstream out(file, std::ios::trunc);
+    out << std::fixed << std::setprecision(6) << now << '\n';
+    if (!out) platform::logError("App", "cannot write the frame stamp " + file);
+}
+}  // namespace
+
 int runGame(const Options& options) {
     // The save file is checked and its backup renewed while the window opens.
     auto engine = makeGameEngine(options, StoreOpening::InBackground);
     // The first scene opens the one after it in its first frame: that file is read and parsed
     // while the window opens.
     engine->prefetchScene(1);
-    bool windowed = false;
+    platform::Window* window = nullptr;
     if (!options.headless) {
         platform::WindowOptions w;
         // A picture is wanted even where there is no display.
         w.offscreenFallback = options.screenshot.has_value();
         // The window opens as the player left it, beside the save store.
         w.sizeFile = (options.dataDir ? std::filesystem::path(*options.dataDir) : platform::defaultDataDir()) / "window.txt";
-        windowed = platform::openWindow(*engine, w) != nullptr;
+        window = platform::openWindow(*engine, w);
     }
+    const bool windowed = window != nullptr;
     if (!options.headless && !windowed) platform::log("App", "no window could be opened: running headless");
     if (!engine->loadScene(0)) {
         platform::logError("App", "the first scene of the build's list cannot be loaded");
@@ -86,6 +100,8 @@ int runGame(const Options& options) {
     auto next = last;
     while (!engine->app().quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
+        const bool lastFrame = options.frames && frames + 1 == *options.frames;
+        if (window && lastFrame) window->lastFrameNext();  // nothing to pace for after it
         if (windowed && !options.screenshot) {
             // Frames as the display presents them (vsync), in real seconds; the engine caps a stall.
             auto now = std::chrono::steady_clock::now();
@@ -107,7 +123,9 @@ int runGame(const Options& options) {
         // opens the menu, and the menu's first. A run that ends here never needs them. Neither
         // holds a frame up: the curl transport opens its library on its own thread, SDL2_mixer's
         // is loaded on a worker and the device opened here once it is in.
-        if (++frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames)) {
+        ++frames;
+        if (lastFrame && options.frameStamp) writeFrameStamp(*options.frameStamp);
+        if (frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames)) {
             engine->service<platform::HttpClient>()->setTransport(platform::makeCurlTransport());
             if (!options.headless) mixerLoaded = std::async(std::launch::async, [] { platform::preloadSdlMixer(); });
         }

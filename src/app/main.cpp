@@ -1,3 +1,4 @@
+#include "/tmp/tprobe.h"
 // busgame: the game. A window where there is a display; --headless runs the same game without one.
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    TPROBE("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = app::parseOptions(args);
     if (!parsed.error.empty()) {
@@ -30,5 +32,7 @@ int main(int argc, char** argv) {
     }
     if (o.autoplayLevel) return app::runAutoplay(o, std::cout);
     if (o.scenarioFile) return app::runScenarioFile(*o.scenarioFile, o, std::cout, std::cerr);
-    return app::runGame(o);
+    int rc = app::runGame(o);
+    TPROBE("runGame returned");
+    return rc;
 }

@@ -13,6 +13,8 @@ std::string usage() {
            "  --scenario FILE     run a scripted scenario and print a JSON-lines trace (implies --headless)\n"
            "  --screenshot FILE   write the last frame as a PNG when the run ends (with --frames N: after\n"
            "                      N frames of 1/60 s); draws offscreen where there is no display\n"
+           "  --frame-stamp FILE  with --frames N: write the wall-clock time at which frame N was presented\n"
+           "                      (seconds since 1970) to FILE, for timing the start-up\n"
            "  --data-dir DIR      where the save store lives (default $XDG_DATA_HOME/busgame)\n"
            "  --settings FILE     build settings to use instead of the shipped ones\n"
            "  --verbose           print the game's debug lines (normally only warnings and errors)\n"
@@ -63,6 +65,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value(i, a);
             if (!v) return r;
             o.screenshot = *v;
+        } else if (a == "--frame-stamp") {
+            const std::string* v = value(i, a);
+            if (!v) return r;
+            o.frameStamp = *v;
         } else if (a == "--settings") {
             const std::string* v = value(i, a);
             if (!v) return r;
@@ -83,6 +89,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.autoplayLevel && o.scenarioFile) r.error = "--autoplay and --scenario cannot be combined";
+    if (o.frameStamp && (!o.frames || o.autoplayLevel || o.scenarioFile))
+        r.error = "--frame-stamp goes with --frames N in a plain run";
     if (o.screenshot && (o.autoplayLevel || o.scenarioFile))
         r.error = "--screenshot goes with a plain run; a scenario takes its own with the step {\"screenshot\": FILE}";
     return r;

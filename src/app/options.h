@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> scenarioFile;
     std::optional<int> autoplayStops;  ///< free-roam maps: stop after this many stops
     std::optional<std::string> screenshot;  ///< PNG of the last frame, written when the run ends
+    std::optional<std::string> frameStamp;  ///< with frames: when the last frame was presented goes here
 };
 
 struct ParseResult {

@@ -61,6 +61,9 @@ public:
     /// At most `fps` frames a second (30 saves a phone's battery); 0: the display's rate. Frames
     /// are paced to it whether or not the driver waits for the display when presenting.
     void setFrameRateCap(int fps);
+    /// The next frame presented is the run's last (`--frames N`): nothing waits after it for the
+    /// next display period.
+    void lastFrameNext();
     /// The framebuffer's size in pixels (larger than the window's points on high-density screens).
     Vec2 drawableSize() const;
     /// The renderer drawing into the window (its last frame's figures for tests and benchmarks).

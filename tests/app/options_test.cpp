@@ -29,6 +29,8 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--scenario", "s.json", "--screenshot", "a.png"},
          "--screenshot goes with a plain run; a scenario takes its own with the step {\"screenshot\": FILE}"},
         {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--frame-stamp", "t.txt"}, "--frame-stamp goes with --frames N in a plain run"},
+        {{"--frames", "2", "--frame-stamp", "t.txt", "--autoplay", "1"}, "--frame-stamp goes with --frames N in a plain run"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::parseOptions(c.args).error, c.error);
 }

@@ -1,10 +1,11 @@
 // The game's pictures of itself, from the command line and from a scenario step, drawn offscreen
-// as in CI (no display at all).
+// as in CI (no display at all); and the stamp of when a run's last frame was done.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -60,6 +61,25 @@ TEST_F(Screenshot, CommandLineWritesTheLastFrameOfTheRun) {
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
     EXPECT_GT(p.colours.size(), 8u) << "a drawn menu, not a cleared screen";
+}
+
+TEST_F(Screenshot, FrameStampIsTheTimeTheLastFrameWasDone) {
+    app::Options o;
+    o.frames = 3;
+    o.dataDir = (dir / "data").string();
+    o.screenshot = (dir / "menu.png").string();
+    o.frameStamp = (dir / "stamp").string();
+    const auto seconds = [] { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); };
+    const double before = seconds();
+    ASSERT_EQ(app::runGame(o), 0);
+    const double after = seconds();
+    double stamp = 0;
+    std::ifstream(dir / "stamp") >> stamp;
+    EXPECT_GT(stamp, before);
+    EXPECT_LT(stamp, after);
+
+    o.frameStamp = (dir / "no/such/dir/stamp").string();
+    EXPECT_EQ(app::runGame(o), 0) << "a stamp that cannot be written costs the run nothing";
 }
 
 TEST_F(Screenshot, ScenarioStepDrawsTheStateOfThatMoment) {

@@ -1,4 +1,5 @@
 // The SDL2 window with its GL context, the frame's events and presentation.
+#include "/tmp/tprobe.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -41,6 +42,7 @@ struct Window::Impl {
     std::filesystem::path sizeFile;  ///< where the window's size is kept (empty: not kept)
     sdl::WindowSize kept;            ///< the size last kept
     std::optional<sdl::FramePacer> pacer;  ///< when the game asked for the display's rate
+    bool lastFrame = false;                ///< no pacing after the next present: no frame follows
     bool present = true;                   ///< false: drawn only for screenshots
 
     ~Impl() {
@@ -136,14 +138,18 @@ Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
 void Window::endFrame(Engine& engine) {
     if (!impl_->present) return;
     impl_->draw(engine);
+    TPROBE("swap begin");
     SDL_GL_SwapWindow(impl_->window);
-    if (impl_->pacer) {
+    TPROBE("swap end");
+    if (impl_->pacer && !impl_->lastFrame) {
         const double end = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         const double wait = impl_->pacer->afterPresent(end);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     impl_->pumpEvents(engine);
 }
+
+void Window::lastFrameNext() { impl_->lastFrame = true; }
 
 void Window::setFrameRateCap(int fps) {
     if (impl_->pacer) impl_->pacer->setCap(fps);
@@ -184,6 +190,7 @@ void keepGlDriversResident() {
 /// Starts video and makes the window, its context and the renderer in `impl`. Returns "" or what
 /// failed; on failure `impl` holds what was made, for its destructor to undo.
 std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
+    TPROBE("init video");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video: ") + SDL_GetError();
     impl.videoStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -223,10 +230,13 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (size.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    TPROBE("create window");
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(size.width, 1), std::max(size.height, 1), flags);
     if (!impl.window) return std::string("window: ") + SDL_GetError();
+    TPROBE("create ctx");
     impl.context = SDL_GL_CreateContext(impl.window);
+    TPROBE("ctx made");
     if (!impl.context) return std::string("OpenGL 3.3 context: ") + SDL_GetError();
     if (SDL_GL_MakeCurrent(impl.window, impl.context) != 0) return std::string("OpenGL context: ") + SDL_GetError();
     keepGlDriversResident();
@@ -237,6 +247,7 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
         impl.pacer.emplace(1.0 / hz);
     }
     impl.renderer = gl::Renderer::create();
+    TPROBE("renderer made");
     if (!impl.renderer) return "the renderer cannot be set up";
     return "";
 }
