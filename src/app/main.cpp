@@ -1,4 +1,3 @@
-#include "/tmp/tprobe.h"
 // busgame: the game. A window where there is a display; --headless runs the same game without one.
 #include <cstdio>
 #include <string>
@@ -13,7 +12,6 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    TPROBE("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = app::parseOptions(args);
     if (!parsed.error.empty()) {
@@ -32,7 +30,5 @@ int main(int argc, char** argv) {
     }
     if (o.autoplayLevel) return app::runAutoplay(o, std::cout);
     if (o.scenarioFile) return app::runScenarioFile(*o.scenarioFile, o, std::cout, std::cerr);
-    int rc = app::runGame(o);
-    TPROBE("runGame returned");
-    return rc;
+    return app::runGame(o);
 }

@@ -1,5 +1,4 @@
 // The SDL2 window with its GL context, the frame's events and presentation.
-#include "/tmp/tprobe.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -138,9 +137,7 @@ Vec2 Window::drawableSize() const { return impl_->mapping().drawablePixels; }
 void Window::endFrame(Engine& engine) {
     if (!impl_->present) return;
     impl_->draw(engine);
-    TPROBE("swap begin");
     SDL_GL_SwapWindow(impl_->window);
-    TPROBE("swap end");
     if (impl_->pacer && !impl_->lastFrame) {
         const double end = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         const double wait = impl_->pacer->afterPresent(end);
@@ -190,7 +187,6 @@ void keepGlDriversResident() {
 /// Starts video and makes the window, its context and the renderer in `impl`. Returns "" or what
 /// failed; on failure `impl` holds what was made, for its destructor to undo.
 std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
-    TPROBE("init video");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video: ") + SDL_GetError();
     impl.videoStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -230,13 +226,10 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (size.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    TPROBE("create window");
     impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(size.width, 1), std::max(size.height, 1), flags);
     if (!impl.window) return std::string("window: ") + SDL_GetError();
-    TPROBE("create ctx");
     impl.context = SDL_GL_CreateContext(impl.window);
-    TPROBE("ctx made");
     if (!impl.context) return std::string("OpenGL 3.3 context: ") + SDL_GetError();
     if (SDL_GL_MakeCurrent(impl.window, impl.context) != 0) return std::string("OpenGL context: ") + SDL_GetError();
     keepGlDriversResident();
@@ -247,7 +240,6 @@ std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
         impl.pacer.emplace(1.0 / hz);
     }
     impl.renderer = gl::Renderer::create();
-    TPROBE("renderer made");
     if (!impl.renderer) return "the renderer cannot be set up";
     return "";
 }
