@@ -11,6 +11,7 @@
 // replaces the active one.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -276,6 +277,7 @@ private:
     std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
     std::map<int, std::shared_ptr<struct PrefetchedScene>> prefetched_;  ///< by build index, until loaded
+    std::future<void> freeingDocument_;  ///< a scene built ahead: its parsed file freed on a worker (joined when replaced or at the end)
     std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
     mutable std::vector<SceneListEntry> sceneList_;
     mutable bool sceneListLoaded_ = false;

@@ -87,6 +87,10 @@ bool Engine::loadScene(int buildIndex) {
         SceneBuiltAhead ahead = prefetched->result.get();  // a read or parse error is thrown here, as above
         if (ahead.built) {
             stageBuiltScene(std::move(ahead.roots), entry.name, buildIndex);
+            freeingDocument_ = std::async(std::launch::async, [doc = std::move(ahead.doc)]() mutable {
+                doc.reset();
+                releaseFreedMemory();
+            });
             return true;
         }
         ahead.roots.clear();  // built with a part that needed the engine: built again here
@@ -158,13 +162,10 @@ std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCac
                 out.built = false;  // built again by the load, which reports the error
             }
         }
-        if (!out.built) {
-            out.doc = std::move(doc);
-            return out;
-        }
-        // Freed and handed back here, on the worker, while the main thread opens the window.
-        doc.reset();
-        releaseFreedMemory();
+        // Kept either way: to be built again by the load, or freed off the main thread once the
+        // objects are handed over (freeing a large document and trimming the heap take as long as
+        // building it, and the load would wait for them).
+        out.doc = std::move(doc);
         return out;
     });
     return prefetched;

@@ -75,7 +75,7 @@ struct ParsedSceneFuture {
 /// A scene file read, parsed and, where it could be, built into dormant objects on a worker
 /// thread (Engine::prefetchScene).
 struct SceneBuiltAhead {
-    std::shared_ptr<const Json> doc;  ///< kept only when the objects could not be built ahead
+    std::shared_ptr<const Json> doc;  ///< the parsed file: built again in place when `built` is false, else only freed
     std::vector<std::shared_ptr<GameObject>> roots;
     bool built = false;
 };
