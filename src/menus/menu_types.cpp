@@ -26,6 +26,7 @@
 #include "menus/ShowChance.h"
 #include "menus/ShowOneTime.h"
 #include "menus/balance_display.h"
+#include "menus/give_way.h"
 #include "menus/hide_under_result.h"
 #include "menus/paint_panel_close.h"
 #include "menus/quality_marks.h"
@@ -72,6 +73,7 @@ void registerMenuTypes() {
     platform::registerComponent<HideUnderResult>("HideUnderResult");
     platform::registerComponent<SwatchMarks>("SwatchMarks");
     platform::registerComponent<SoundIcons>("SoundIcons");
+    platform::registerComponent<GiveWay>("GiveWay");
 }
 
 }  // namespace menus

@@ -143,6 +143,24 @@ TEST_F(ConditionalDisplayTest, HideUnderResultPutsTheHintAwayForGoodOnceAResultS
     EXPECT_FALSE(activeSelf("Hint"));
 }
 
+TEST_F(ConditionalDisplayTest, GiveWayHidesTheControlWhileAnyOfItsPanelsIsUpAndBringsItBack) {
+    auto hidden = [](const std::string& name) { return node(name, Json::array(), Json::array(), false); };
+    play(Json::array({node("Quiz", Json::array({comp("GiveWay", {{"control", "Quiz/Back"}, {"panels", Json::array({"Quiz/Wrong", "Win"})}})}),
+                           Json::array({node("Back"), hidden("Wrong")})),
+                      node("Win", Json::array(), Json::array({hidden("Inner")}), false)}));
+    EXPECT_TRUE(activeSelf("Quiz/Back"));
+    at("Quiz/Wrong").setActive(true);
+    engine.frame(1.f / 60.f);
+    EXPECT_FALSE(activeSelf("Quiz/Back")) << "hidden in the frame the panel opened";
+    at("Win").setActive(true);
+    at("Quiz/Wrong").setActive(false);
+    engine.frame(1.f / 60.f);
+    EXPECT_FALSE(activeSelf("Quiz/Back")) << "either panel is enough";
+    at("Win").setActive(false);
+    engine.frame(1.f / 60.f);
+    EXPECT_TRUE(activeSelf("Quiz/Back")) << "back once no panel is up";
+}
+
 /// A swatch of the paint panel with its three marks (each hidden to begin with).
 Json swatch(const std::string& name, const std::string& car, bool texture, int index) {
     Json marks = Json::array();

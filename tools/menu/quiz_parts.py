@@ -7,7 +7,7 @@ Object paths (for scenarios):
                                 with Text, Picture when it has one, answers A1..A4: Image, Button
                                 and TestSystemTrueAnswer or TestSystemFalseAnswer)
       Progress                  the "i / N" label
-      Back                      leaves the quiz
+      Back                      leaves the quiz; hidden while Wrong or Win shows its own (GiveWay)
       Correct/Next              the correct-answer panel and its control (NextQuestion)
       Wrong/TryAgain, Wrong/Back  the wrong-answer panel (StartTest; leave)
       Win/Gold, Win/Pearl, Win/Back  the win panel with the configured amounts
@@ -109,7 +109,7 @@ def quiz_panel(t, path, market):
             sk.obj('Pearl', [ui.box(90, -30, 160, 56), ui.text('0', 40, '#9be7ff', 'MiddleLeft')]),
             ui.button('Back', 'Back', ui.box(0, -130, 260, 70), leave, c['quiet'], 30),
         ], active=False),
-    ], active=False)
+    ], active=False, extra=[sk.comp('GiveWay', {'control': path + '/Back', 'panels': [path + '/Wrong', path + '/Win']})])
 
 
 def language_file(table_path):
