@@ -17,7 +17,8 @@ inline constexpr const char* kStoreFileName = "save.db";
 /// Returns null (with a log line) only when the file cannot be opened for writing at all.
 std::unique_ptr<Store> openSqliteStore(const std::filesystem::path& file);
 
-/// $XDG_DATA_HOME/busgame, or ~/.local/share/busgame when it is unset or not absolute.
+/// $XDG_DATA_HOME/busgame, or ~/.local/share/busgame when it is unset or not absolute (the home
+/// from the password entry when HOME is unset or not absolute); see userFolder().
 std::filesystem::path defaultDataDir();
 
 /// The store in `dataDir` (default: defaultDataDir()), creating the folder. Never fails: when

@@ -6,6 +6,7 @@
 
 #include "platform/gl/program_cache.h"
 #include "platform/log.h"
+#include "platform/user_folder.h"
 
 namespace platform::gl {
 namespace {
@@ -33,11 +34,8 @@ GLuint compile(std::string_view label, GLenum kind, const std::string& source) {
 }
 
 std::filesystem::path defaultCacheDir() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "busgame" / "shaders";
-    if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
-        return std::filesystem::path(home) / ".cache" / "busgame" / "shaders";
-    return {};
+    std::filesystem::path dir = userFolder("XDG_CACHE_HOME", ".cache");
+    return dir.empty() ? dir : dir / "shaders";
 }
 
 std::filesystem::path& cacheDir() {

@@ -2,7 +2,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <future>
 #include <system_error>
 
@@ -10,22 +9,19 @@
 #include "platform/sqlite/store_file.h"
 #include "platform/sqlite_store.h"
 #include "platform/store/pending_store.h"
+#include "platform/user_folder.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 fs::path defaultDataDir() {
-    // Relative values are to be ignored, as the base-directory convention asks.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "busgame";
-    fs::path home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    }
-    return home / ".local" / "share" / "busgame";
+    // Without a usable HOME the password entry's home still gives the player one save.
+    fs::path passwdHome;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) passwdHome = pw->pw_dir;
+    fs::path dir = userFolder("XDG_DATA_HOME", fs::path(".local") / "share", passwdHome);
+    // No home at all: under the working folder, as before, rather than no save.
+    return dir.empty() ? fs::path(".local") / "share" / "busgame" : dir;
 }
 
 std::unique_ptr<Store> openPlayerStore(std::optional<fs::path> dataDir) {

@@ -1,14 +1,18 @@
 // The SQLite store's own promises: the file's shape, what reaches the disk and when, and values
 // that another program put there.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/log.h"
 #include "platform/sqlite/store_test_support.h"
 #include "platform/store/store_contract.h"
+#include "support/scoped_variable.h"
 
 namespace platform::testing {
 namespace {
@@ -177,33 +181,27 @@ TEST_F(SqliteStoreTest, PlayerStoreLivesInTheDataFolder) {
     EXPECT_EQ(RawDb(dataDir / "busgame" / kStoreFileName).value("DatabaseCreated"), "1");
 }
 
-TEST(DefaultDataDir, FollowsXdgDataHome) {
+TEST(DefaultDataDir, FollowsXdgDataHomeThenHomeThenThePasswordEntry) {
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_TRUE(pw && pw->pw_dir);
+    const std::string passwdData = (fs::path(pw->pw_dir) / ".local" / "share" / "busgame").string();
     struct Case {
-        const char* xdg;  // nullptr: unset
-        const char* expected;
+        std::optional<std::string> xdg, home;  // nullopt: unset
+        std::string expected;
     };
     const Case cases[] = {
-        {"/data/me", "/data/me/busgame"},
-        {nullptr, "/home/player/.local/share/busgame"},
-        {"", "/home/player/.local/share/busgame"},
-        {"relative/dir", "/home/player/.local/share/busgame"},
+        {"/data/me", "/home/player", "/data/me/busgame"},
+        {std::nullopt, "/home/player", "/home/player/.local/share/busgame"},
+        {"", "/home/player", "/home/player/.local/share/busgame"},
+        {"relative/dir", "/home/player", "/home/player/.local/share/busgame"},
+        {std::nullopt, std::nullopt, passwdData},
+        {std::nullopt, "relative", passwdData},
     };
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
-        if (c.xdg)
-            ::setenv("XDG_DATA_HOME", c.xdg, 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(defaultDataDir(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        testsupport::ScopedVariable xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(defaultDataDir(), fs::path(c.expected))
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }
-    ::setenv("HOME", savedHome.c_str(), 1);
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
