@@ -284,6 +284,7 @@ def level_menu(t, levels):
         tabs.append(tabs_parts.marked(sys.modules[__name__], button(name, caption, box(x, -110, tab_w, 52, (0.5, 1)),
                                                                     [call(base, 'LevelMenuController', method)], c['quiet'], 22),
                                       base + '/Tabs/' + name, base + '/Pages/' + name, c['accent']))
+    tabs_parts.also_hide(sys.modules[__name__], tabs[1:3], base + '/Pages/FreeMode')
     return sk.obj('LevelMenu', [fill(), glide('Main Camera', [], t['glideSeconds'], enter=(0, -120)),
                                 sk.comp('LevelMenuController', {
                                     'marketing': garage_parts.STAGE,

@@ -2,6 +2,9 @@
 active (TabMark on the tab). make_menu.py marks the level menu's, the options' and the side panel's tabs with it.
 
     <tab>/Open      the bar; TabMark on <tab> names the page and the bar
+
+The level menu's second and third page tabs also put the free-roam page away (`also_hide`): their
+controller's operations leave it as it is, and two pages would show over each other.
 """
 
 
@@ -11,3 +14,10 @@ def marked(m, tab, tab_path, page_path, colour):
     tab.setdefault('children', []).append(
         m.sk.obj('Open', [m.rect((0.08, 0.04), (0.92, 0.14)), m.image(colour, raycast=False)], active=False))
     return tab
+
+
+def also_hide(m, tabs, page_path):
+    """Each of `tabs` (buttons made by the menu tool `m`) also hides `page_path` when tapped."""
+    for tab in tabs:
+        button = next(comp for comp in tab['components'] if comp['type'] == 'Button')
+        button['fields']['onClick'].append(m.show(page_path, False))
