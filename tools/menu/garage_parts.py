@@ -16,6 +16,7 @@ Object paths for scenarios:
       MaterialPanel/<bus>/colors/Close, .../textures/Close   shut the panel, the bus back in its own
                         look (PaintPanelClose)
       BackBus, NextBus  browse the catalogue
+      ListEnds/First/Dim, ListEnds/Last/Dim   dim the arrow that has no bus beyond it (IfCarIs)
       Owned             shows through while the price box is hidden (the shown bus or look is owned)
       PriceBox          Price (PriceText), GoldIcon, PearlIcon
       Action            InUse under Buy, Select and SpecialCarText: "In use" shows through when
@@ -253,6 +254,14 @@ def names(buses, base):
         for b in buses])
 
 
+def list_ends(buses):
+    """The list does not wrap: on the first bus the < arrow is dimmed, on the last the > one."""
+    def end(name, car, cx):
+        return sk.obj(name, [m.fill(), sk.comp('IfCarIs', {'marketing': STAGE, 'car': car})],
+                      [sk.obj('Dim', [m.box(cx, 40, 60, 110), m.image('#0d1626b0', raycast=False)], active=False)])
+    return sk.obj('ListEnds', [m.fill()], [end('First', buses[0]['name'], -295), end('Last', buses[-1]['name'], 295)])
+
+
 PEARL = balance_parts.PEARL
 
 
@@ -277,8 +286,9 @@ def action(t):
         sk.obj('InUse', [slot, m.image('#0d1626c0', raycast=False), m.text('In use', 28, '#9be79b')]),
         m.button('Buy', 'Buy', slot, [dict(MARKETING, method='Buy')], c['accent'], 30, extra=()),
         m.button('Select', 'Select', slot, [dict(MARKETING, method='Select')], c['free'], 30),
-        sk.obj('SpecialCarText', [slot, m.image('#0d1626')], [
-            sk.obj('Text', [m.fill(), m.text('A daily reward, not for sale', 22, '#ffd27f')])], active=False),
+        # Up to the price box's top too: the garage leaves that box up, empty, for such a bus.
+        sk.obj('SpecialCarText', [m.rect((0, 0), (1, 1), (0, 0), (0, 62)), m.image('#0d1626')], [
+            sk.obj('Text', [m.fill(), m.text('A daily reward, not for sale', 24, '#ffd27f')])], active=False),
     ])
 
 
@@ -314,6 +324,7 @@ def showroom(t, catalogue, base):
         material_panel(t, table, buses, base),
         m.button('BackBus', '<', m.box(-295, 40, 60, 110), [dict(MARKETING, method='BackBus')], c['quiet'], 48),
         m.button('NextBus', '>', m.box(295, 40, 60, 110), [dict(MARKETING, method='NextBus')], c['quiet'], 48),
+        list_ends(buses),
     ] + price_box(t) + [
         action(t),
         # Each list's control hides itself while its list is open and brings the other one back, so
