@@ -9,6 +9,7 @@
 
 #include "app/register_types.h"
 #include "app/screenshot.h"
+#include "localisation/lang_assets.h"
 #include "platform/audio.h"
 #include "platform/curl/curl_http.h"
 #include "platform/log.h"
@@ -77,6 +78,8 @@ int runGame(const Options& options) {
     // The first scene opens the one after it in its first frame: that file is read and parsed
     // while the window opens.
     engine->prefetchScene(1);
+    // So are the language tables' key matchers, which the menu's language components start with.
+    auto matchersBuilt = std::async(std::launch::async, [dir = engine->assetsDir()] { localisation::prepareKeyMatchers(dir); });
     platform::Window* window = nullptr;
     if (!options.headless) {
         platform::WindowOptions w;

@@ -40,7 +40,13 @@ void Dil::start() {
         langId = 0;
     }
     UpdateTexts();
-    // The shipped build then always shows language 6, whatever was stored, and stores 6.
+    // The shipped build then always shows language 6, whatever was stored, and stores 6. When that
+    // is the language just applied, putting the texts back and translating them again would give
+    // the same texts: only the choice is stored.
+    if (translated && langId == kStartLanguage) {
+        Database::Instance().Lang(kStartLanguage);
+        return;
+    }
     SetLang(kStartLanguage);
 }
 
@@ -129,10 +135,7 @@ void Dil::Process(platform::Text& txt) {
 
 const localisation::KeyMatcher& Dil::matcher() {
     if (matcherStale_ || !matcher_ || matcher_->keyCount() != diction.size()) {
-        std::vector<std::string_view> keys;
-        keys.reserve(diction.size());
-        for (const localisation::LangRow& row : diction) keys.push_back(row.empty() ? std::string_view() : std::string_view(row[0]));
-        matcher_ = localisation::KeyMatcher::shared(keys);
+        matcher_ = localisation::KeyMatcher::shared(localisation::keysOf(diction));
         matcherStale_ = false;
     }
     return *matcher_;

@@ -1,12 +1,16 @@
 #include "localisation/lang_assets.h"
 
+#include "localisation/key_matcher.h"
+#include "localisation/lang_table.h"
 #include "platform/engine.h"
 #include "platform/json.h"
 
 namespace localisation {
 
-std::optional<std::string> loadLangTableText(std::string_view name, std::string& error) {
-    const std::filesystem::path folder = platform::Engine::current().assetsDir() / "lang";
+namespace {
+
+/// The "tables" object of `folder`'s index.json, or nullopt with `error` saying why not.
+std::optional<nlohmann::json> readTableIndex(const std::filesystem::path& folder, std::string& error) {
     const std::filesystem::path indexPath = folder / "index.json";
     std::string why;
     std::optional<nlohmann::json> index = platform::readJsonFile(indexPath, platform::file_cap::kList, why);
@@ -18,7 +22,22 @@ std::optional<std::string> loadLangTableText(std::string_view name, std::string&
         error = indexPath.string() + ": not an object with a \"tables\" object";
         return std::nullopt;
     }
-    const nlohmann::json& tables = (*index)["tables"];
+    return std::move((*index)["tables"]);
+}
+
+}  // namespace
+
+std::optional<std::string> loadLangTableText(std::string_view name, std::string& error) {
+    return loadLangTableText(platform::Engine::current().assetsDir(), name, error);
+}
+
+std::optional<std::string> loadLangTableText(const std::filesystem::path& assetsDir, std::string_view name, std::string& error) {
+    const std::filesystem::path folder = assetsDir / "lang";
+    const std::filesystem::path indexPath = folder / "index.json";
+    std::string why;
+    const std::optional<nlohmann::json> index = readTableIndex(folder, error);
+    if (!index) return std::nullopt;
+    const nlohmann::json& tables = *index;
     auto it = tables.find(std::string(name));
     if (it == tables.end() || !it->is_string()) {
         error = indexPath.string() + ": no table named \"" + std::string(name) + "\"";
@@ -33,6 +52,23 @@ std::optional<std::string> loadLangTableText(std::string_view name, std::string&
     std::optional<std::string> text = platform::readCappedFile(folder / file, platform::file_cap::kLangTable, why);
     if (!text) error = (folder / file).string() + " (table \"" + std::string(name) + "\"): " + why;
     return text;
+}
+
+void prepareKeyMatchers(const std::filesystem::path& assetsDir) {
+    std::string error;
+    const std::optional<nlohmann::json> tables = readTableIndex(assetsDir / "lang", error);
+    if (!tables) return;
+    for (const auto& entry : tables->items()) {
+        const std::optional<std::string> text = loadLangTableText(assetsDir, entry.key(), error);
+        if (!text) continue;
+        try {
+            std::vector<LangRow> rows = parseLangTable(*text);
+            sortByKeyLength(rows);
+            KeyMatcher::shared(keysOf(rows));
+        } catch (const LangTableError&) {
+            // Reported by the component that reads it.
+        }
+    }
 }
 
 }  // namespace localisation

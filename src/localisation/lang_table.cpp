@@ -62,6 +62,13 @@ void sortByKeyLength(std::vector<LangRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].second);
 }
 
+std::vector<std::string_view> keysOf(const std::vector<LangRow>& rows) {
+    std::vector<std::string_view> keys;
+    keys.reserve(rows.size());
+    for (const LangRow& row : rows) keys.push_back(row.empty() ? std::string_view() : std::string_view(row[0]));
+    return keys;
+}
+
 std::optional<int> parseFontSizePercent(std::string_view entry) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
     while (!entry.empty() && blank(entry.front())) entry.remove_prefix(1);

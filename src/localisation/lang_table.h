@@ -30,6 +30,10 @@ std::vector<LangRow> parseLangTable(std::string_view text);
 /// length keep no particular order.
 void sortByKeyLength(std::vector<LangRow>& rows);
 
+/// The key (column 0) of each row, in the rows' order: what a key matcher over the table is built
+/// from. Valid while `rows` is.
+std::vector<std::string_view> keysOf(const std::vector<LangRow>& rows);
+
 /// Number of characters of UTF-8 text (bytes that do not continue a sequence).
 size_t characterCount(std::string_view text);
 

@@ -148,6 +148,25 @@ TEST_F(DilTest, ALanguageOutsideTheTableIsRefused) {
     EXPECT_TRUE(logs.has("language 3 is not in table \"Test\" (3 languages); nothing changed"));
 }
 
+// A start stores and shows the start language whatever was stored; stored already, the texts are
+// translated once, not shrunk twice.
+TEST_F(DilTest, StartShowsTheStartLanguageWhetherStoredOrNot) {
+    const std::string seven = "Quit@1@2@3@4@5@QUIT6\nfont_size@100@100@100@100@100@50\n";
+    for (int stored : {0, 2, Dil::kStartLanguage}) {
+        Database::Instance().Lang(stored);
+        load({{"Quit", 20}, {"Quit now", 30}}, seven);
+        EXPECT_EQ(text(0).text, "QUIT6") << stored;
+        EXPECT_EQ(text(1).text, "QUIT6 now") << stored;
+        EXPECT_EQ(text(0).fontSize, 10) << stored;
+        EXPECT_EQ(text(1).fontSize, 15) << stored;
+        EXPECT_EQ(dil->texts.size(), 2u) << stored;
+        EXPECT_EQ(Database::Instance().Lang(), Dil::kStartLanguage) << stored;
+        dil->SetLang(0);
+        EXPECT_EQ(text(0).text, "Quit") << stored;
+        EXPECT_EQ(text(1).fontSize, 30) << stored;
+    }
+}
+
 TEST_F(DilTest, AStoredLanguageTheTableLacksShowsTheAuthoredTexts) {
     Database::Instance().Lang(7);  // e.g. chosen with a longer table of an older build
     load({{"Quit", 20}});

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -47,6 +49,32 @@ void releaseFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+/// glibc grows a worker thread's heap one page at a time as it allocates, each step a change of
+/// the process's mappings that holds up every other thread's (the main thread is loading and
+/// starting the GL driver meanwhile: 2,200 such steps cost it about 6 ms). A worker about to read
+/// and build a scene of `fileBytes` grows its heap at once to what that takes; the pages are
+/// handed back at once (only the heap's limit stays) and the build reuses the room.
+void growWorkerHeap(std::uintmax_t fileBytes) {
+#ifdef __GLIBC__
+    constexpr size_t kBlock = 120 * 1024;  // under malloc's least size for a mapping of its own
+    constexpr std::uintmax_t kPerFileByte = 6, kMost = 32 << 20;
+    const std::uintmax_t bytes = std::min(fileBytes * kPerFileByte, kMost);
+    std::vector<void*> blocks;
+    blocks.reserve(static_cast<size_t>(bytes / kBlock) + 1);
+    for (std::uintmax_t got = 0; got < bytes; got += kBlock) blocks.push_back(std::malloc(kBlock));
+    for (void* b : blocks) std::free(b);
+#else
+    (void)fileBytes;
+#endif
+}
+
+/// The size of the file at `path`, 0 when it cannot be had (its read reports why).
+std::uintmax_t fileBytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t n = std::filesystem::file_size(path, ec);
+    return ec ? 0 : n;
 }
 
 bool safeRelative(const std::string& file) {
@@ -138,6 +166,7 @@ std::shared_ptr<ParsedSceneFuture> parseInBackground(std::shared_ptr<ParsedFileC
     auto parsed = std::make_shared<ParsedSceneFuture>();
     parsed->label = "scenes/" + file;
     parsed->json = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = parsed->label, cache = std::move(cache)] {
+        growWorkerHeap(fileBytes(path));
         return readSceneDocument(cache.get(), path, label);
     });
     return parsed;
@@ -152,6 +181,7 @@ std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCac
     prefetched->label = "scenes/" + file;
     prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache)] {
         SceneBuiltAhead out;
+        growWorkerHeap(fileBytes(path));
         std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
         {
             BuildingAhead ahead;

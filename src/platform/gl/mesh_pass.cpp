@@ -129,6 +129,7 @@ void main() {
 }
 )";
 
+// As skyColour (sky_gradient.h), which draws a sky-only camera's.
 constexpr const char* kSkyFragment = R"(
 in vec3 vDirection;
 uniform vec3 uZenith;
@@ -308,7 +309,12 @@ void MeshPass::drawShadows(PassStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, int height, const QualityPreset& preset) {
+bool MeshPass::prepare(const Engine& engine) {
+    cache_.update(engine);
+    return !cache_.order().empty();
+}
+
+PassStats MeshPass::draw(const Camera& camera, int width, int height, const QualityPreset& preset) {
     PassStats stats;
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -317,14 +323,14 @@ PassStats MeshPass::draw(const Engine& engine, const Camera& camera, int width, 
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     const Frustum view = Frustum::fromMatrix(viewProjection);
 
-    cache_.update(engine);
     const std::vector<DrawItem>& items = cache_.items();
     if (!cache_.order().empty() && shapesState_ == ShapesState::NotYet) {
         shapesState_ = initShapes() ? ShapesState::Ready : ShapesState::Broken;
         if (shapesState_ == ShapesState::Broken) logError("Render", "the 3D pass's shapes cannot be set up: drawing the sky only");
     }
     if (cache_.order().empty() || shapesState_ != ShapesState::Ready) {
-        // Nothing but the sky (a loading screen's camera), in the state the full pass draws it in.
+        // Nothing but the sky (no shape, or the shapes' shaders cannot be made), in the state the
+        // full pass draws it in.
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         drawSky(camera, viewProjection);

@@ -13,23 +13,13 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/gl/draw_list.h"
+#include "platform/gl/lighting.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shadow_map.h"
 #include "platform/gl/texture_cache.h"
 #include "platform/mesh.h"
 
 namespace platform::gl {
-
-/// The light of the world: one sun and the sky's light around it.
-struct Lighting {
-    Vec3 sunDirection = Vec3{0.35f, -1.f, 0.45f}.normalized();  ///< the way the sunlight travels
-    Color sun{1.0f, 0.95f, 0.85f, 1};         ///< sunlight on a face turned to it
-    Color skyAmbient{0.46f, 0.53f, 0.62f, 1};  ///< light from the sky on faces turned up
-    Color groundAmbient{0.30f, 0.28f, 0.24f, 1};  ///< light from the ground on faces turned down
-    Color zenith{0.24f, 0.46f, 0.80f, 1};      ///< the sky overhead
-    Color horizon{0.74f, 0.83f, 0.91f, 1};     ///< the sky at the horizon, and the fog
-    float fogDensity = 0.0022f;                 ///< per metre (exponential)
-};
 
 struct PassStats {
     int drawn = 0;        ///< shapes drawn in the lit pass
@@ -48,10 +38,15 @@ public:
     /// Builds the sky's shader; the shapes' shaders and meshes wait for the first frame with a
     /// shape to draw (a loading screen's sky needs none). Needs a current context.
     [[nodiscard]] bool init();
-    /// Draws into the bound framebuffer of `width` x `height` (depth test on), with shadows over
-    /// `shadowDistance` metres from a map of `shadowMapSize` texels when both are above 0.
-    PassStats draw(const Engine& engine, const Camera& camera, int width, int height, const QualityPreset& preset);
+    /// Brings the shapes' draw data up to date with the engine (CPU only; no context needed). False
+    /// when there is no shape to draw: the camera sees only its background.
+    bool prepare(const Engine& engine);
+    /// Draws what prepare() found this frame into the bound framebuffer of `width` x `height`
+    /// (depth test on), with shadows over `shadowDistance` metres from a map of `shadowMapSize`
+    /// texels when both are above 0.
+    PassStats draw(const Camera& camera, int width, int height, const QualityPreset& preset);
     TextureCache& textures() { return textures_; }
+    const Lighting& lighting() const { return light_; }
 
 private:
     struct Shape {

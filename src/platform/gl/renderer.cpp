@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/gl/mesh_pass.h"
 #include "platform/gl/render_target.h"
+#include "platform/gl/sky_gradient.h"
 #include "platform/gl/ui_pass.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -27,8 +28,8 @@ std::unique_ptr<Renderer> Renderer::create() {
     r->ui_ = std::make_unique<UiPass>();
     r->view_ = std::make_unique<RenderTarget>();
     r->resolved_ = std::make_unique<RenderTarget>();
-    // The 3D pass's shaders and meshes wait for the first frame with a camera: a menu's first
-    // frame does not need them.
+    // The 3D pass's shaders and meshes wait for the first frame with a shape to draw: neither a
+    // menu's first frame nor a loading screen's sky needs them.
     if (!r->ui_->init()) return nullptr;
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         logError("Render", "GL error " + std::to_string(err) + " while setting up the renderer");
@@ -65,12 +66,33 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         camera = nullptr;
         stats_.coveredByUi = true;
     }
+    // A camera with no shape to see (a loading screen's) shows only its background: the sky is
+    // drawn under the UI by the UI pass, at full size, and the 3D pass is not set up for it.
+    const bool backgroundOnly = camera && !meshes_->prepare(engine);
+    Color bg = camera ? camera->backgroundColor : Color::black();
+    bool skyBehind = false;
+    if (backgroundOnly && camera->clearFlags == CameraClearFlags::Skybox) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        // A loading screen's camera stands still: its sky is worked out once.
+        if (!std::equal(std::begin(viewProjection.m), std::end(viewProjection.m), std::begin(sky_.viewProjection.m)) ||
+            width != sky_.width || height != sky_.height) {
+            sky_ = {viewProjection, width, height, skyGrid(viewProjection, width, height, meshes_->lighting())};
+        }
+        skyBehind = true;
+        bg = meshes_->lighting().horizon;  // under the sky's quads, where they meet
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    const Color bg = camera ? camera->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (backgroundOnly) {
+        stats_.camera = true;
+        stats_.viewWidth = width;
+        stats_.viewHeight = height;
+        camera = nullptr;
+    }
     if (camera && !meshesReady_) {
         meshesReady_ = meshes_->init();
         if (!meshesReady_) {
@@ -87,7 +109,7 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
         const auto drawView = [&] {
-            const PassStats s = meshes_->draw(engine, *camera, w, h, preset);
+            const PassStats s = meshes_->draw(*camera, w, h, preset);
             stats_.meshes = s.drawn;
             stats_.culled = s.culled;
             stats_.shadowCasters = s.shadowCasters;
@@ -118,7 +140,7 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
-    stats_.uiQuads = ui_->draw(overlay, width, height);
+    stats_.uiQuads = ui_->draw(overlay, width, height, skyBehind ? sky_.quads : std::vector<ShadedQuad>{});
 }
 
 }  // namespace platform::gl

@@ -7,10 +7,14 @@
 // an offscreen buffer at the quality preset's scale and sample count, resolved onto the target
 // (at full scale with no multisampling, straight onto the target); then the camera's lens dirt
 // where that effect is on and the UI on top, at the target's full size. With no camera, or a UI
-// panel that covers the whole screen opaquely, the target is cleared to black under the UI.
+// panel that covers the whole screen opaquely, the target is cleared to black under the UI. A
+// camera with no shape to see shows only its background (the sky, drawn at full size with the UI,
+// or its colour).
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
+#include "platform/gl/sky_gradient.h"
 
 namespace platform::gl {
 
@@ -34,8 +38,8 @@ class Renderer {
 public:
     /// Needs a current GL 3.3 core (or GLES 3.0) context, which must stay current and alive until
     /// the renderer is destroyed. nullptr, with a log line under "Render", when the UI's shaders
-    /// fail. The 3D pass is set up at the first frame with a camera (a log line if it fails; the
-    /// UI is drawn alone from then on).
+    /// fail. The 3D pass is set up at the first frame with a shape to draw (a log line if it fails;
+    /// the UI is drawn alone from then on).
     static std::unique_ptr<Renderer> create();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -50,9 +54,15 @@ private:
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<RenderTarget> view_, resolved_;
-    bool meshesReady_ = false;   ///< the 3D pass is set up (at the first frame with a camera)
+    bool meshesReady_ = false;   ///< the 3D pass is set up (at the first frame with a shape to draw)
     bool brokenMeshes_ = false;  ///< it could not be: the UI is drawn alone
     FrameStats stats_;
+    /// The last sky drawn for a camera that sees nothing else, and what it was worked out for.
+    struct SkyOnly {
+        Mat4 viewProjection;
+        int width = 0, height = 0;
+        std::vector<ShadedQuad> quads;
+    } sky_;
 };
 
 }  // namespace platform::gl

@@ -118,14 +118,24 @@ bool UiPass::coversScreen(const std::vector<UiQuad>& quads, int width, int heigh
     return false;
 }
 
-int UiPass::draw(const std::vector<UiQuad>& quads, int width, int height) {
-    if (quads.empty()) return 0;
+int UiPass::draw(const std::vector<UiQuad>& quads, int width, int height, const std::vector<ShadedQuad>& under) {
+    if (quads.empty() && under.empty()) return 0;
     uploadAtlas();
 
     // Two triangles a quad; texture row 0 is the atlas's top row.
     const float inv = 1.f / static_cast<float>(atlas_->size());
     std::vector<Vertex> vertices;
-    vertices.reserve(quads.size() * 6);
+    vertices.reserve((under.size() + quads.size()) * 6);
+    // The background from the middle of the white block, as a plain rectangle.
+    const float wu = atlas_->whiteX() * inv, wv = atlas_->whiteY() * inv;
+    for (const ShadedQuad& q : under) {
+        const auto corner = [&](float x, float y, Color c) { return Vertex{x, y, wu, wv, c.r, c.g, c.b, c.a}; };
+        const Vertex lo_l = corner(q.screen.min.x, q.screen.min.y, q.lowLeft);
+        const Vertex lo_r = corner(q.screen.max.x, q.screen.min.y, q.lowRight);
+        const Vertex hi_r = corner(q.screen.max.x, q.screen.max.y, q.highRight);
+        const Vertex hi_l = corner(q.screen.min.x, q.screen.max.y, q.highLeft);
+        vertices.insert(vertices.end(), {lo_l, lo_r, hi_r, lo_l, hi_r, hi_l});
+    }
     for (const UiQuad& q : quads) {
         const Color& c = q.color;
         const Vertex lo_l{q.screen.min.x, q.screen.min.y, q.atlas.min.x * inv, q.atlas.max.y * inv, c.r, c.g, c.b, c.a};
@@ -152,7 +162,9 @@ int UiPass::draw(const std::vector<UiQuad>& quads, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // The lens dirt's smudges come first (addLensDirt, then the UI).
+    // The background, then the lens dirt's smudges (addLensDirt, then the UI), then the UI.
+    const auto first = [&under](size_t quad) { return static_cast<GLint>((under.size() + quad) * 6); };
+    const auto count = [](size_t quadCount) { return static_cast<GLsizei>(quadCount * 6); };
     size_t smudges = 0;
     while (smudges < quads.size() && quads[smudges].atlas.min.x == static_cast<float>(GlyphAtlas::kSpotX) &&
            quads[smudges].atlas.min.y == 0 && quads[smudges].atlas.width() == static_cast<float>(GlyphAtlas::kSpotSize))
@@ -165,12 +177,14 @@ int UiPass::draw(const std::vector<UiQuad>& quads, int width, int height) {
             glSamplerParameteri(smooth_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glSamplerParameteri(smooth_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
+        if (!under.empty()) glDrawArrays(GL_TRIANGLES, 0, count(under.size()));
         glBindSampler(0, smooth_);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(smudges * 6));
+        glDrawArrays(GL_TRIANGLES, first(0), count(smudges));
         glBindSampler(0, 0);
+        if (smudges < quads.size()) glDrawArrays(GL_TRIANGLES, first(smudges), count(quads.size() - smudges));
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, count(under.size() + quads.size()));
     }
-    if (smudges < quads.size())
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(smudges * 6), static_cast<GLsizei>((quads.size() - smudges) * 6));
     glBindVertexArray(0);
     return static_cast<int>(quads.size());
 }

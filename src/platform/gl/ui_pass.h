@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/gl/font.h"
 #include "platform/gl/program.h"
+#include "platform/gl/sky_gradient.h"
 #include "platform/ui.h"
 
 namespace platform::gl {
@@ -46,8 +47,9 @@ public:
     /// True when one opaque plain rectangle among `quads` covers the whole screen (a menu's
     /// backdrop): nothing under it is seen.
     bool coversScreen(const std::vector<UiQuad>& quads, int width, int height) const;
-    /// Draws `quads` (from build) over the bound framebuffer. Returns the quads drawn.
-    int draw(const std::vector<UiQuad>& quads, int width, int height);
+    /// Draws `under` (a background: a sky-only camera's gradient), then `quads` (from build) over
+    /// the bound framebuffer, all in the UI's draw state. Returns the UI quads drawn.
+    int draw(const std::vector<UiQuad>& quads, int width, int height, const std::vector<ShadedQuad>& under = {});
 
 private:
     void uploadAtlas();

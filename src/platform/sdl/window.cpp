@@ -34,6 +34,8 @@ struct Window::Impl {
     bool videoStarted = false;
     bool padsStarted = false;
     bool sensorsStarted = false;
+    bool devicesStarted = false;  ///< controllers and sensors asked for (after the first frames)
+    int presented = 0;            ///< frames presented so far
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
     std::optional<sdl::Gamepads> pads;
@@ -123,6 +125,24 @@ struct Window::Impl {
         if (Input* input = engine.service<Input>(); input && tilt) tilt->update(*input, static_cast<double>(SDL_GetTicks64()) / 1000.0);
     }
 
+    /// Game controllers and the tilt sensor: started once the first frames are shown, which
+    /// need neither (the controllers present then arrive as "added" events).
+    void startDevices() {
+        devicesStarted = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            padsStarted = true;
+            pads.emplace();
+        } else {
+            log("Window", std::string("no game controllers: ") + SDL_GetError());
+        }
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+            sensorsStarted = true;
+            tilt.emplace(sdl::sdlSensorDevices());
+        } else {
+            log("Window", std::string("no sensors: ") + SDL_GetError());
+        }
+    }
+
     void draw(Engine& engine) {
         const Vec2 size = mapping().drawablePixels;
         renderer->draw(engine, static_cast<int>(size.x), static_cast<int>(size.y));
@@ -143,6 +163,10 @@ void Window::endFrame(Engine& engine) {
         const double wait = impl_->pacer->afterPresent(end);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    // The first scene's frame and the menu's first are shown before the controllers and sensors
+    // start (a run that ends there never needs them).
+    constexpr int kFramesBeforeDevices = 2;
+    if (++impl_->presented >= kFramesBeforeDevices && !impl_->devicesStarted && !impl_->lastFrame) impl_->startDevices();
     impl_->pumpEvents(engine);
 }
 
@@ -189,19 +213,6 @@ void keepGlDriversResident() {
 std::string openSurface(Window::Impl& impl, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video: ") + SDL_GetError();
     impl.videoStarted = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        impl.padsStarted = true;
-        impl.pads.emplace();  // the controllers present now arrive as "added" events
-    } else {
-        log("Window", std::string("no game controllers: ") + SDL_GetError());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-        impl.sensorsStarted = true;
-        impl.tilt.emplace(sdl::sdlSensorDevices());
-    } else {
-        log("Window", std::string("no sensors: ") + SDL_GetError());
-    }
-
     // The size the player left the window at, shrunk to fit the display it opens on.
     // Only a window the player sees: a hidden one, or one drawn for screenshots, keeps the size it
     // was asked for.
