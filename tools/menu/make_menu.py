@@ -193,7 +193,7 @@ def main_menu(t):
         button('Options', 'Options', col(2), [show(CANVAS + '/Options')], c['button']),
         button('Quiz', 'Theory test', col(3), [show(CANVAS + '/Quiz')], c['button']),
         button('Quit', 'Quit', col(4), [call(CANVAS, 'MenuController', 'Exit')], c['quiet']),
-        button('More', 'More', box(90, -60, 140, 60, (0, 1)),
+        button('More', 'More', box(110, -60, 180, 60, (0, 1)),
                [show(CANVAS + '/SidePanel'), call(CANVAS + '/SidePanel', 'PanelController', 'UpdateGoldText')], c['quiet']),
         balance_parts.balance(sys.modules[__name__], t, balance_parts.MAIN_MENU),
         sound_button('ses', CANVAS + '/MainMenu/ses', 'MenuController', balance_parts.sound_place(sys.modules[__name__]), c),

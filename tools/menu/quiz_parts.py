@@ -95,11 +95,12 @@ def quiz_panel(t, path, market):
             sk.obj('Text', [ui.box(0, 60, 560, 80), ui.text(words['correct'][0], 48, '#3ddc84')]),
             ui.button('Next', words['next'][0], ui.box(0, -70, 260, 70), [ts('NextQuestion')], c['accent'], 32),
         ], active=False),
-        ui.panel('Wrong', ui.box(0, 0, 760, 360), c['panel'], [
-            sk.obj('Text', [ui.box(0, 110, 700, 70), ui.text(words['wrong'][0], 48, '#ff6b5b')]),
-            sk.obj('Hint', [ui.box(0, 30, 700, 70), ui.text(words['wrongHint'][0], 26)]),
-            ui.button('TryAgain', words['tryAgain'][0], ui.box(-165, -100, 300, 70), [ts('StartTest')], c['accent'], 30),
-            ui.button('Back', 'Back', ui.box(165, -100, 300, 70), leave, c['quiet'], 30),
+        # Wide enough for the longest "Try again" of the language table with a margin.
+        ui.panel('Wrong', ui.box(0, 0, 840, 360), c['panel'], [
+            sk.obj('Text', [ui.box(0, 110, 780, 70), ui.text(words['wrong'][0], 48, '#ff6b5b')]),
+            sk.obj('Hint', [ui.box(0, 30, 780, 70), ui.text(words['wrongHint'][0], 26)]),
+            ui.button('TryAgain', words['tryAgain'][0], ui.box(-190, -100, 350, 70), [ts('StartTest')], c['accent'], 30),
+            ui.button('Back', 'Back', ui.box(190, -100, 350, 70), leave, c['quiet'], 30),
         ], active=False),
         ui.panel('Win', ui.box(0, 0, 760, 400), c['panel'], [
             sk.obj('Text', [ui.box(0, 130, 720, 70), ui.text(words['won'][0], 40, c['accent'])]),

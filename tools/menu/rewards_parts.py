@@ -65,7 +65,7 @@ def gift_button(colour):
     """The main menu's one-time gold gift: pays once (the flag it shares with the rating reward),
     then hides, and stays hidden on later starts."""
     path = 'Canvas/MainMenu/Gift'
-    return sk.obj('Gift', [_box(260, -60, 170, 60, (0, 1)), sk.comp('Image', {'color': sk.colour(colour)}),
+    return sk.obj('Gift', [_box(334, -60, 220, 60, (0, 1)), sk.comp('Image', {'color': sk.colour(colour)}),
                            sk.comp('Button', {'onClick': [{'target': path, 'component': 'WarningGift', 'method': 'Gift'},
                                                           {'target': path, 'activate': False}]}),
                            sk.comp('WarningGift', {'GiftPrice': WARNING_GIFT_GOLD}), sk.comp('HideWhenGiftPaid')], [
