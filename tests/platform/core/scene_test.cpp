@@ -263,7 +263,8 @@ TEST_F(AssetScenes, ASceneBuiltAheadWakesStartsAndIsFoundAsOneBuiltInPlace) {
         journal().clear();
         EXPECT_TRUE(engine.loadScene(scene));
         engine.frame(1 / 60.f);
-        Run out{journal()};
+        Run out;
+        out.journal = journal();
         GameObject* root = engine.find("Root");
         GameObject* kid = engine.find("Kid");
         if (!root || !kid) {

@@ -151,7 +151,9 @@ TEST_F(DrawCacheTest, WhatAFrameChangesIsDrawnRightTheNext) {
         cache.update(engine);
         c.check();
         EXPECT_NE(cache.revision(), before) << "new instance data to upload";
-        if (c.rebuilt >= 0) EXPECT_EQ(cache.rebuilt(), c.rebuilt);
+        if (c.rebuilt >= 0) {
+            EXPECT_EQ(cache.rebuilt(), c.rebuilt);
+        }
     }
 }
 
