@@ -75,7 +75,8 @@ def gift_panel(sort_order=20):
                 sk.obj('Bar', [_rect((0.1, 0.4), (0.9, 0.46)), _image('#34495e', raycast=False),
                                sk.comp('ProgressBar', {'fill': win + '/Bar/Fill', 'animationTime': 0.1})], [
                     sk.obj('Fill', [_fill(), _image('#2ecc71', raycast=False, fill=0)])]),
-                _button('Tap', 'Tap fast to open the box', (0.15, 0.12), (0.85, 0.3), [dict(gm, method='OnClickProgressBar')],
+                # As wide as the bar above it: the German caption needs the room.
+                _button('Tap', 'Tap fast to open the box', (0.1, 0.12), (0.9, 0.3), [dict(gm, method='OnClickProgressBar')],
                         '#27ae60', size=26),
                 sk.obj('Reward', [_rect((0.1, 0.3), (0.9, 0.48))], [
                     _label('+80', 44, 'Amount', '#ffdc00', (0, 0.35), (1, 1)),

@@ -388,7 +388,8 @@ def side_panel(t):
     base = CANVAS + '/SidePanel'
     pc = {'target': base, 'component': 'PanelController'}
     page = lambda name, kids: sk.obj(name, [rect((0.05, 0.12), (0.95, 0.72))], kids, active=False)  # noqa: E731
-    return panel('SidePanel', rect((0, 0), (0, 1), (0, 0), (380, 0)), c['panel'], [
+    # Wide enough to cover the main menu's corner buttons beside the gold gift.
+    return panel('SidePanel', rect((0, 0), (0, 1), (0, 0), (460, 0)), c['panel'], [
         sk.obj('GoldIcon', [box(40, -40, 36, 36, (0, 1)), image(c['accent'], raycast=False)]),
         sk.obj('Gold', [box(150, -40, 160, 40, (0, 1)), text('0', 30, c['accent'], 'MiddleLeft')]),
         button('Close', 'Close', box(-70, -40, 120, 48, (1, 1)), [show(base, False)], c['quiet'], 22),
@@ -397,9 +398,9 @@ def side_panel(t):
             tabs_parts.marked(sys.modules[__name__], button(name, caption, place_, [dict(pc, method=method)], colour, 17),
                               base + '/Buttons/' + name, base + '/' + page_, '#ffffff')
             for name, caption, place_, method, colour, page_ in [
-                ('Options', 'Options', rect((0, 0), (0.32, 1)), 'Options', c['button'], 'OptionsPage'),
-                ('About', 'About', rect((0.34, 0), (0.66, 1)), 'About', c['button'], 'AboutPage'),
-                ('FreeGold', 'Free gold', rect((0.68, 0), (1, 1)), 'FreeGold', c['accent'], 'FreeGoldPage')]]),
+                ('Options', 'Options', rect((0, 0), (0.3, 1)), 'Options', c['button'], 'OptionsPage'),
+                ('About', 'About', rect((0.32, 0), (0.6, 1)), 'About', c['button'], 'AboutPage'),
+                ('FreeGold', 'Free gold', rect((0.62, 0), (1, 1)), 'FreeGold', c['accent'], 'FreeGoldPage')]]),
         # The side panel lies above the options: it makes way for them.
         page('OptionsPage', [button('OpenOptions', 'Open options', box(0, 0, 260, 60), [show(CANVAS + '/Options'), show(base, False)],
                                     c['button'], 24)]),

@@ -1,0 +1,95 @@
+// Every caption of a control in the shipped main menu, in every language of the shipped table,
+// lies inside its control as the renderer lays it out: no word runs past the edges and no wrapped
+// line falls below them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "app/register_types.h"
+#include "localisation/Dil.h"
+#include "platform/engine.h"
+#include "platform/gl/text_layout.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace {
+
+using platform::Rect;
+
+/// A Text on a button, or on the direct child of one (a button's "Label").
+bool isCaption(const platform::Text& t) {
+    const platform::GameObject& o = t.gameObject();
+    if (o.getComponent<platform::Button>()) return true;
+    const platform::GameObject* parent = o.parent();
+    return parent && parent->getComponent<platform::Button>();
+}
+
+/// The glyphs' bounding box; false when nothing was drawn.
+bool inkBox(const platform::gl::TextLayout& l, Rect& out) {
+    if (l.quads.empty()) return false;
+    out = l.quads.front().screen;
+    for (const auto& q : l.quads) {
+        out.min.x = std::min(out.min.x, q.screen.min.x);
+        out.min.y = std::min(out.min.y, q.screen.min.y);
+        out.max.x = std::max(out.max.x, q.screen.max.x);
+        out.max.y = std::max(out.max.y, q.screen.max.y);
+    }
+    return true;
+}
+
+/// Canvas units left free at each side of a caption's widest line.
+constexpr float kSideRoom = 3.f;
+
+int textPixels(const platform::Text& t) {
+    const auto* canvas = t.getComponentInParent<platform::Canvas>();
+    return static_cast<int>(std::lround(static_cast<float>(t.fontSize) * (canvas ? canvas->scaleFactor() : 1.f)));
+}
+
+TEST(MenuCaptions, EveryControlsCaptionFitsItInEveryLanguage) {
+    app::registerAllTypes();
+    auto fonts = platform::gl::FontSet::loadDefault();
+    if (fonts->empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    platform::gl::GlyphAtlas atlas;
+    platform::LogCapture quiet;
+    platform::Engine engine;
+    ASSERT_TRUE(engine.loadScene("0-MENU"));
+    engine.frame(1 / 60.f);
+    Dil* dil = nullptr;
+    for (Dil* d : engine.findObjectsOfType<Dil>(true)) dil = d;
+    ASSERT_NE(dil, nullptr);
+    ASSERT_GE(dil->languageCount(), 7);
+
+    std::ostringstream faults;
+    int captions = 0;
+    for (int lang = 0; lang < dil->languageCount(); ++lang) {
+        dil->SetLang(lang);
+        for (const platform::Text* t : platform::Text::all()) {
+            if (t->text.empty() || !isCaption(*t)) continue;
+            ++captions;
+            const Rect box = t->getComponent<platform::RectTransform>()->screenRect();
+            platform::gl::TextLayout l = platform::gl::layoutText(t->text, textPixels(*t), box, t->alignment, *fonts, atlas);
+            if (l.atlasFull) {
+                atlas.clear();
+                l = platform::gl::layoutText(t->text, textPixels(*t), box, t->alignment, *fonts, atlas);
+            }
+            Rect ink;
+            if (!inkBox(l, ink)) continue;
+            // Some room beside the words (a caption flush with its edges reads as cut off), none
+            // needed above and below: the glyphs' ink already sits inside the line height.
+            const auto* canvas = t->getComponentInParent<platform::Canvas>();
+            const float side = kSideRoom * (canvas ? canvas->scaleFactor() : 1.f);
+            const bool fits = ink.min.x >= box.min.x + side && ink.max.x <= box.max.x - side && ink.min.y >= box.min.y &&
+                              ink.max.y <= box.max.y;
+            if (!fits)
+                faults << "\n  language " << lang << ": " << t->gameObject().path() << " \"" << t->text << "\" needs "
+                       << ink.width() << " x " << ink.height() << " px in " << box.width() << " x " << box.height();
+        }
+    }
+    EXPECT_GT(captions, 100) << "the menu's controls were found";
+    EXPECT_TRUE(faults.str().empty()) << "captions that run out of their controls:" << faults.str();
+}
+
+}  // namespace
