@@ -22,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/vehicle.h"
 
 namespace {
@@ -189,6 +190,12 @@ TEST_P(LevelContent, ComesUpAloneWithItsMissionAndHud) {
         std::set<Reason> reasons;
         for (LoseReason* r : sp->loseScreen->getComponentsInChildren<LoseReason>(true)) reasons.insert(r->reason);
         EXPECT_EQ(reasons, (std::set<Reason>{Reason::lose, Reason::timesup}));
+        // The lose panel's video offer promises more time only where a limit can be pushed back.
+        GameObject* offer = sp->loseScreen->findChild("VideoContinue");
+        ASSERT_NE(offer, nullptr);
+        auto* caption = offer->getComponentInChildren<platform::Text>(true);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, row.time > 0 ? "Video: full lives and more time" : "Video: lives back to full");
         EXPECT_FALSE(sp->canvas->activeSelf()) << "the result canvas waits for the outcome";
     }
 }

@@ -308,7 +308,7 @@ def result(base, lv):
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
             button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
             button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
-        ] + rewards_parts.lose_offer(base) + menu_parts.pearl_offers(base), '#591e1eff'),  # the pearl notice last: over the offers
+        ] + rewards_parts.lose_offer(base, lv.get('time', 0) > 0) + menu_parts.pearl_offers(base), '#591e1eff'),  # the pearl notice last: over the offers
     ], active=False)
 
 

@@ -104,8 +104,10 @@ def win_offer(base):
                    sk.comp('RewardedForRealParking', {'reward': PARKING_GOLD, 'rewardPearl': PARKING_PEARLS, 'market': None}))]
 
 
-def lose_offer(base):
-    """The lose panel's offer: a video lets the level go on with full lives and, if timed, 30 s more.
-    It stands right of the centred gain of a free-roam map."""
-    return [_offer(base + '/Result/Lose/VideoContinue', 'Video: full lives and more time', (0.64, 0.55), (0.97, 0.69),
+def lose_offer(base, timed):
+    """The lose panel's offer: a video lets the level go on with full lives and, if `timed`, 30 s more;
+    its caption promises the time only where there is a limit to extend. It stands right of the
+    centred gain of a free-roam map."""
+    caption = 'Video: full lives and more time' if timed else 'Video: lives back to full'
+    return [_offer(base + '/Result/Lose/VideoContinue', caption, (0.64, 0.55), (0.97, 0.69),
                    '#16a085', sk.comp('RewardedForSkipLevel'), size=20)]
