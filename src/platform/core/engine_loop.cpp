@@ -127,6 +127,15 @@ void Engine::frame(float unscaledDt) {
     forEachService([&](EngineService& s) { s.endFrame(*this); });
 
     flushDestroys();
+    // A scene that replaces the active one at the end of this frame runs its starts here too, so
+    // that between two frames the open scene is always one that has started: whatever draws it
+    // then (a screenshot, a scenario's picture) finds its level switched on and its camera, never
+    // a scene whose content is still off (a black picture). A load asked for by one of these
+    // starts comes at the end of this frame and starts in the next one, as any other.
+    if (pendingScene_) {
+        performSceneChange();
+        runStarts();
+    }
     inFrame_ = false;
     performSceneChange();
 }
