@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 #include "internal.h"
@@ -51,24 +53,50 @@ void releaseFreedMemory() {
 #endif
 }
 
-/// glibc grows a worker thread's heap one page at a time as it allocates, each step a change of
-/// the process's mappings that holds up every other thread's (the main thread is loading and
-/// starting the GL driver meanwhile: 2,200 such steps cost it about 6 ms). A worker about to read
-/// and build a scene of `fileBytes` grows its heap at once to what that takes; the pages are
-/// handed back at once (only the heap's limit stays) and the build reuses the room.
-void growWorkerHeap(std::uintmax_t fileBytes) {
+/// The room a worker thread reads and builds a scene in. glibc grows a worker's heap one page at a
+/// time as it allocates, each step a change of the process's mappings that holds up every other
+/// thread's (the main thread is loading and starting the GL driver meanwhile: 2,200 such steps
+/// cost it about 6 ms), and every page is then faulted in on its own. So a worker about to read
+/// and build a scene of `fileBytes` grows its heap at once to what that takes, asks for large
+/// pages over it, and frees it again but for its last block, which keeps the freed room from
+/// being handed back to the system before the build has used it (about a quarter off the parse).
+class WorkerHeap {
+public:
+    explicit WorkerHeap(std::uintmax_t fileBytes) {
 #ifdef __GLIBC__
-    constexpr size_t kBlock = 120 * 1024;  // under malloc's least size for a mapping of its own
-    constexpr std::uintmax_t kPerFileByte = 6, kMost = 32 << 20;
-    const std::uintmax_t bytes = std::min(fileBytes * kPerFileByte, kMost);
-    std::vector<void*> blocks;
-    blocks.reserve(static_cast<size_t>(bytes / kBlock) + 1);
-    for (std::uintmax_t got = 0; got < bytes; got += kBlock) blocks.push_back(std::malloc(kBlock));
-    for (void* b : blocks) std::free(b);
-#else
-    (void)fileBytes;
+        constexpr size_t kBlock = 120 * 1024;  // under malloc's least size for a mapping of its own
+        constexpr std::uintmax_t kPerFileByte = 6, kMost = 32 << 20;
+        const std::uintmax_t bytes = std::min(fileBytes * kPerFileByte, kMost);
+        if (bytes < 2 * kBlock) return;
+        std::vector<void*> blocks;
+        blocks.reserve(static_cast<size_t>(bytes / kBlock) + 1);
+        for (std::uintmax_t got = 0; got < bytes; got += kBlock) blocks.push_back(std::malloc(kBlock));
+#ifdef MADV_HUGEPAGE
+        constexpr uintptr_t kLarge = 2 << 20;
+        uintptr_t low = UINTPTR_MAX, high = 0;
+        for (void* b : blocks) {
+            low = std::min(low, reinterpret_cast<uintptr_t>(b));
+            high = std::max(high, reinterpret_cast<uintptr_t>(b) + kBlock);
+        }
+        const uintptr_t from = (low + kLarge - 1) & ~(kLarge - 1), to = high & ~(kLarge - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
 #endif
-}
+        // The highest block stays taken until the build is done.
+        const auto highest = std::max_element(blocks.begin(), blocks.end());
+        kept_ = *highest;
+        blocks.erase(highest);
+        for (void* b : blocks) std::free(b);
+#else
+        (void)fileBytes;
+#endif
+    }
+    ~WorkerHeap() { std::free(kept_); }
+    WorkerHeap(const WorkerHeap&) = delete;
+    WorkerHeap& operator=(const WorkerHeap&) = delete;
+
+private:
+    void* kept_ = nullptr;
+};
 
 /// The size of the file at `path`, 0 when it cannot be had (its read reports why).
 std::uintmax_t fileBytes(const std::filesystem::path& path) {
@@ -166,7 +194,7 @@ std::shared_ptr<ParsedSceneFuture> parseInBackground(std::shared_ptr<ParsedFileC
     auto parsed = std::make_shared<ParsedSceneFuture>();
     parsed->label = "scenes/" + file;
     parsed->json = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = parsed->label, cache = std::move(cache)] {
-        growWorkerHeap(fileBytes(path));
+        const WorkerHeap room(fileBytes(path));
         return readSceneDocument(cache.get(), path, label);
     });
     return parsed;
@@ -181,7 +209,7 @@ std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCac
     prefetched->label = "scenes/" + file;
     prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache)] {
         SceneBuiltAhead out;
-        growWorkerHeap(fileBytes(path));
+        const WorkerHeap room(fileBytes(path));
         std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
         {
             BuildingAhead ahead;
