@@ -3,7 +3,7 @@
 // line falls below them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "support/ink_box.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ bool isCaption(const platform::Text& t) {
     if (o.getComponent<platform::Button>()) return true;
     const platform::GameObject* parent = o.parent();
     return parent && parent->getComponent<platform::Button>();
-}
-
-/// The glyphs' bounding box; false when nothing was drawn.
-bool inkBox(const platform::gl::TextLayout& l, Rect& out) {
-    if (l.quads.empty()) return false;
-    out = l.quads.front().screen;
-    for (const auto& q : l.quads) {
-        out.min.x = std::min(out.min.x, q.screen.min.x);
-        out.min.y = std::min(out.min.y, q.screen.min.y);
-        out.max.x = std::max(out.max.x, q.screen.max.x);
-        out.max.y = std::max(out.max.y, q.screen.max.y);
-    }
-    return true;
 }
 
 /// Canvas units left free at each side of a caption's widest line.
@@ -75,8 +63,8 @@ TEST(MenuCaptions, EveryControlsCaptionFitsItInEveryLanguage) {
                 atlas.clear();
                 l = platform::gl::layoutText(t->text, textPixels(*t), box, t->alignment, *fonts, atlas);
             }
-            Rect ink;
-            if (!inkBox(l, ink)) continue;
+            if (l.quads.empty()) continue;
+            const Rect ink = testsupport::inkBox(l);
             // Some room beside the words (a caption flush with its edges reads as cut off), none
             // needed above and below: the glyphs' ink already sits inside the line height.
             const auto* canvas = t->getComponentInParent<platform::Canvas>();

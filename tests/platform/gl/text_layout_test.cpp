@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gl/text_layout.h"
+#include "support/ink_box.h"
 
 using namespace platform;
 using namespace platform::gl;
@@ -35,17 +36,7 @@ protected:
         fonts = FontSet::loadDefault();
         if (fonts->empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     }
-    /// The bounding box of the laid-out glyphs.
-    static Rect inkBox(const TextLayout& l) {
-        Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-        for (const auto& q : l.quads) {
-            r.min.x = std::min(r.min.x, q.screen.min.x);
-            r.min.y = std::min(r.min.y, q.screen.min.y);
-            r.max.x = std::max(r.max.x, q.screen.max.x);
-            r.max.y = std::max(r.max.y, q.screen.max.y);
-        }
-        return r;
-    }
+    static Rect inkBox(const TextLayout& l) { return testsupport::inkBox(l); }
     std::unique_ptr<FontSet> fonts;
     GlyphAtlas atlas;
 };
