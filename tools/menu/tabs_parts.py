@@ -21,3 +21,9 @@ def also_hide(m, tabs, page_path):
     for tab in tabs:
         button = next(comp for comp in tab['components'] if comp['type'] == 'Button')
         button['fields']['onClick'].append(m.show(page_path, False))
+
+
+def give_way(m, name, control, panels):
+    """An object `name` whose GiveWay hides `control` while any of `panels` is up (a corner button
+    that would open something over them)."""
+    return m.sk.obj(name, [m.sk.comp('GiveWay', {'control': control, 'panels': panels})])
