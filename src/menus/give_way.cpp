@@ -9,16 +9,25 @@ void GiveWay::onEnable() { refresh(); }
 void GiveWay::lateUpdate() { refresh(); }
 
 void GiveWay::refresh() {
-    platform::GameObject* c = control.get();
-    if (!c) return;
     bool covered = false;
     for (const auto& panel : panels)
         if (const platform::GameObject* p = panel.get(); p && p->activeInHierarchy()) covered = true;
-    if (c->activeSelf() == covered) c->setActive(!covered);
+    if (covered) {
+        for (const auto& control : controls) {
+            platform::GameObject* c = control.get();
+            if (!c || !c->activeSelf()) continue;
+            c->setActive(false);
+            putAway_.push_back(control);
+        }
+        return;
+    }
+    for (const auto& control : putAway_)
+        if (platform::GameObject* c = control.get()) c->setActive(true);
+    putAway_.clear();
 }
 
 void GiveWay::reflect(platform::Reflect<GiveWay>& r) {
-    r.field("control", &GiveWay::control).field("panels", &GiveWay::panels);
+    r.field("controls", &GiveWay::controls).field("panels", &GiveWay::panels);
 }
 
 }  // namespace menus

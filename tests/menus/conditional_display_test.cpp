@@ -143,22 +143,32 @@ TEST_F(ConditionalDisplayTest, HideUnderResultPutsTheHintAwayForGoodOnceAResultS
     EXPECT_FALSE(activeSelf("Hint"));
 }
 
-TEST_F(ConditionalDisplayTest, GiveWayHidesTheControlWhileAnyOfItsPanelsIsUpAndBringsItBack) {
+TEST_F(ConditionalDisplayTest, GiveWayPutsItsControlsAwayWhileAnyPanelIsUpAndBringsBackOnlyThoseItHid) {
     auto hidden = [](const std::string& name) { return node(name, Json::array(), Json::array(), false); };
-    play(Json::array({node("Quiz", Json::array({comp("GiveWay", {{"control", "Quiz/Back"}, {"panels", Json::array({"Quiz/Wrong", "Win"})}})}),
-                           Json::array({node("Back"), hidden("Wrong")})),
-                      node("Win", Json::array(), Json::array({hidden("Inner")}), false)}));
-    EXPECT_TRUE(activeSelf("Quiz/Back"));
-    at("Quiz/Wrong").setActive(true);
+    play(Json::array({node("Menu",
+                           Json::array({comp("GiveWay", {{"controls", Json::array({"Menu/More", "Menu/Gift"})},
+                                                         {"panels", Json::array({"Menu/Options", "Quiz"})}})}),
+                           Json::array({node("More"), node("Gift"), hidden("Options")})),
+                      node("Quiz", Json::array(), Json::array({hidden("Inner")}), false)}));
+    auto shown = [&] { return std::string(activeSelf("Menu/More") ? "More " : "") + (activeSelf("Menu/Gift") ? "Gift" : ""); };
+    EXPECT_EQ(shown(), "More Gift");
+    at("Menu/Options").setActive(true);
     engine.frame(1.f / 60.f);
-    EXPECT_FALSE(activeSelf("Quiz/Back")) << "hidden in the frame the panel opened";
-    at("Win").setActive(true);
-    at("Quiz/Wrong").setActive(false);
+    EXPECT_EQ(shown(), "") << "put away in the frame the panel opened";
+    at("Quiz").setActive(true);
+    at("Menu/Options").setActive(false);
     engine.frame(1.f / 60.f);
-    EXPECT_FALSE(activeSelf("Quiz/Back")) << "either panel is enough";
-    at("Win").setActive(false);
+    EXPECT_EQ(shown(), "") << "either panel is enough";
+    at("Quiz").setActive(false);
     engine.frame(1.f / 60.f);
-    EXPECT_TRUE(activeSelf("Quiz/Back")) << "back once no panel is up";
+    EXPECT_EQ(shown(), "More Gift") << "back once no panel is up";
+
+    at("Menu/Gift").setActive(false);  // paid for good by its own component
+    at("Menu/Options").setActive(true);
+    engine.frame(1.f / 60.f);
+    at("Menu/Options").setActive(false);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(shown(), "More ") << "a control that was down before stays down";
 }
 
 /// A swatch of the paint panel with its three marks (each hidden to begin with).

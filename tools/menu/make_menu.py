@@ -15,8 +15,8 @@ What the scene holds (object paths for scenarios):
     Stage               Marketing, Platform, Floor: the garage's showroom (see garage_parts.py)
     Canvas              Canvas (off until the first-run screen is closed), MenuController
       Backdrop          slides behind the screens as the camera's flags change (MenuGlide)
-      MainMenu          Play, Garage, Options, Quiz, More (the side panel; hidden while the options are
-                        open, MoreGivesWay), ses (open / off), Quit,
+      MainMenu          Play, Garage, Options, Quiz, More (the side panel), ses (open / off), Quit,
+                        CornerGivesWay (More and Gift away while the options are open),
                         Balance (BalanceDisplay: GoldText, TGoldText; see balance_parts.py)
       Garage            Back, Showroom (the garage's controls: see garage_parts.py)
       LevelMenu         LevelMenuController; Tabs/<page> (Open: marks the page shown), Pages/<page>/<level> (LevelLock, Image,
@@ -199,7 +199,7 @@ def main_menu(t):
         balance_parts.balance(sys.modules[__name__], t, balance_parts.MAIN_MENU),
         sound_button('ses', CANVAS + '/MainMenu/ses', 'MenuController', balance_parts.sound_place(sys.modules[__name__]), c),
         rewards_parts.gift_button(c['accent']),
-        tabs_parts.give_way(sys.modules[__name__], 'MoreGivesWay', CANVAS + '/MainMenu/More', [CANVAS + '/Options']),
+        tabs_parts.give_way(sys.modules[__name__], 'CornerGivesWay', [CANVAS + '/MainMenu/More', CANVAS + '/MainMenu/Gift'], [CANVAS + '/Options']),
     ])
 
 

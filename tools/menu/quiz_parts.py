@@ -110,7 +110,7 @@ def quiz_panel(t, path, market):
             sk.obj('Pearl', [ui.box(90, -30, 160, 56), ui.text('0', 40, '#9be7ff', 'MiddleLeft')]),
             ui.button('Back', 'Back', ui.box(0, -130, 260, 70), leave, c['quiet'], 30),
         ], active=False),
-    ], active=False, extra=[sk.comp('GiveWay', {'control': path + '/Back', 'panels': [path + '/Wrong', path + '/Win']})])
+    ], active=False, extra=[sk.comp('GiveWay', {'controls': [path + '/Back'], 'panels': [path + '/Wrong', path + '/Win']})])
 
 
 def language_file(table_path):

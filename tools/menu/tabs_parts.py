@@ -23,7 +23,7 @@ def also_hide(m, tabs, page_path):
         button['fields']['onClick'].append(m.show(page_path, False))
 
 
-def give_way(m, name, control, panels):
-    """An object `name` whose GiveWay hides `control` while any of `panels` is up (a corner button
-    that would open something over them)."""
-    return m.sk.obj(name, [m.sk.comp('GiveWay', {'control': control, 'panels': panels})])
+def give_way(m, name, controls, panels):
+    """An object `name` whose GiveWay puts `controls` away while any of `panels` is up (corner
+    buttons that would open something over them)."""
+    return m.sk.obj(name, [m.sk.comp('GiveWay', {'controls': controls, 'panels': panels})])
