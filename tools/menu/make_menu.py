@@ -413,7 +413,10 @@ def side_panel(t):
             sk.obj('LikeGold', [box(110, 110, 110, 56), text('+1000', 26, c['accent'])]),
             button('Vote', 'Rate the game', box(-60, 30, 200, 56), [dict(pc, method='Vote')], c['button'], 22),
             sk.obj('VoteGold', [box(110, 30, 110, 56), text('+1500', 26, c['accent'])]),
-            button('Video', 'Watch video', box(0, -60, 300, 56), [dict(pc, method='ShowVideoAds')], c['free'], 24),
+            # ShowVideoAds only makes the balance above follow; the garage's gold video is the video.
+            button('Video', 'Watch video', box(-60, -50, 200, 56),
+                   [dict(garage_parts.MARKETING, method='AddCoinGameVideo'), dict(pc, method='ShowVideoAds')], c['free'], 24),
+            sk.obj('VideoGold', [box(110, -50, 110, 56), text('+10,000', 26, c['accent'])]),
         ]),
     ], active=False, extra=[sk.comp('PanelController', {'options': base + '/OptionsPage', 'aboutus': base + '/AboutPage',
                                                         'freegold': base + '/FreeGoldPage', 'GoldText': base + '/Gold'})])
