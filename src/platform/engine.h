@@ -66,8 +66,9 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
 };
 
-/// An asynchronous scene load. Parsing runs off the main thread; the objects are created on the
-/// main thread once parsing is done and allowSceneActivation is true. Progress stops at 0.9 while
+/// An asynchronous scene load. The file is read, parsed and built into dormant objects off the
+/// main thread; once that is done and allowSceneActivation is true, the objects replace the active
+/// scene (built there instead when a part of them needed the engine). Progress stops at 0.9 while
 /// activation is held back.
 class SceneLoadOperation : public AsyncOperation {
 public:
@@ -81,7 +82,7 @@ private:
     friend class Engine;
     std::string name_;
     int index_ = -1;
-    std::shared_ptr<struct ParsedSceneFuture> parsed_;
+    std::shared_ptr<struct PrefetchedScene> ahead_;
     bool done_ = false;
     bool failed_ = false;
 };
@@ -232,6 +233,9 @@ private:
     bool stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label);
     /// Makes `roots` (dormant, built from a file) the scene that replaces the active one.
     void stageBuiltScene(std::vector<std::shared_ptr<GameObject>> roots, const std::string& name, int buildIndex);
+    /// Stages what a worker read and built ahead: its objects, or, where they needed the engine,
+    /// objects built again here from its document. Logs and returns false for a malformed file.
+    bool stageBuiltAhead(struct SceneBuiltAhead ahead, const std::string& name, int buildIndex, const std::string& label);
     bool replaceActiveScene(std::shared_ptr<Scene> scene);
     void destroyNow(GameObject& object);
     void destroyScene(Scene& scene);

@@ -140,20 +140,8 @@ bool Engine::loadScene(int buildIndex) {
         }
         const std::shared_ptr<PrefetchedScene> prefetched = std::move(it->second);
         prefetched_.erase(it);
-        SceneBuiltAhead ahead = prefetched->result.get();  // a read or parse error is thrown here, as above
-        if (ahead.built) {
-            stageBuiltScene(std::move(ahead.roots), entry.name, buildIndex);
-            freeingDocument_ = std::async(std::launch::async, [doc = std::move(ahead.doc)]() mutable {
-                doc.reset();
-                releaseFreedMemory();
-            });
-            return true;
-        }
-        ahead.roots.clear();  // built with a part that needed the engine: built again here
-        bool staged = stageScene(*ahead.doc, entry.name, buildIndex, label);
-        ahead.doc.reset();
-        releaseFreedMemory();
-        return staged;
+        // A read or parse error is thrown here, as above.
+        return stageBuiltAhead(prefetched->result.get(), entry.name, buildIndex, label);
     } catch (const std::exception& e) {
         logError("Scene", e.what());
         return false;
@@ -176,6 +164,22 @@ bool Engine::stageScene(const Json& doc, const std::string& name, int buildIndex
     return true;
 }
 
+bool Engine::stageBuiltAhead(SceneBuiltAhead ahead, const std::string& name, int buildIndex, const std::string& label) {
+    if (ahead.built) {
+        stageBuiltScene(std::move(ahead.roots), name, buildIndex);
+        freeingDocument_ = std::async(std::launch::async, [doc = std::move(ahead.doc)]() mutable {
+            doc.reset();
+            releaseFreedMemory();
+        });
+        return true;
+    }
+    ahead.roots.clear();  // built with a part that needed the engine: built again here
+    const bool staged = stageScene(*ahead.doc, name, buildIndex, label);
+    ahead.doc.reset();
+    releaseFreedMemory();
+    return staged;
+}
+
 void Engine::stageBuiltScene(std::vector<std::shared_ptr<GameObject>> roots, const std::string& name, int buildIndex) {
     auto scene = std::make_shared<Scene>();
     scene->name_ = name;
@@ -186,19 +190,6 @@ void Engine::stageBuiltScene(std::vector<std::shared_ptr<GameObject>> roots, con
 }
 
 namespace {
-
-/// The scene file `file` of the build's list read and parsed on a worker thread (through `cache`
-/// where the engine shares parsed files).
-std::shared_ptr<ParsedSceneFuture> parseInBackground(std::shared_ptr<ParsedFileCache> cache, const std::filesystem::path& assetsDir,
-                                                     const std::string& file) {
-    auto parsed = std::make_shared<ParsedSceneFuture>();
-    parsed->label = "scenes/" + file;
-    parsed->json = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = parsed->label, cache = std::move(cache)] {
-        const WorkerHeap room(fileBytes(path));
-        return readSceneDocument(cache.get(), path, label);
-    });
-    return parsed;
-}
 
 /// The scene file `file` read, parsed and built into dormant objects on a worker thread. Building
 /// there touches no engine: whatever asks for it makes the objects be thrown away (on the main
@@ -248,7 +239,8 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
         op->done_ = true;
         return op;
     }
-    op->parsed_ = parseInBackground(parsedFiles_, config_.assetsDir, entry.file);
+    // Built on the worker while the loading screen shows: the frame that lets it in only swaps it in.
+    op->ahead_ = buildInBackground(parsedFiles_, config_.assetsDir, entry.file);
     asyncLoads_.push_back(op);
     return op;
 }
@@ -264,34 +256,32 @@ void Engine::prefetchScene(int buildIndex) {
 void Engine::activateFinishedLoads() {
     for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
         SceneLoadOperation& op = **it;
-        if (!op.parsed_ || !op.allowSceneActivation ||
-            op.parsed_->json.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!op.ahead_ || !op.allowSceneActivation || op.ahead_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
             continue;
         }
-        // Built and staged as an immediate load is: the scene replaces the active one at the end
-        // of this frame.
+        // Staged as an immediate load is: the scene replaces the active one at the end of this frame.
         bool ok = false;
         try {
-            ok = stageScene(*op.parsed_->json.get(), op.name_, op.index_, op.parsed_->label);
+            ok = stageBuiltAhead(op.ahead_->result.get(), op.name_, op.index_, op.ahead_->label);
         } catch (const std::exception& e) {
             logError("Scene", e.what());  // the file could not be read or parsed
         }
         op.failed_ = !ok;
         op.done_ = true;
-        op.parsed_.reset();
+        op.ahead_.reset();
         it = asyncLoads_.erase(it);
     }
 }
 
 void Engine::waitForBackgroundLoads() {
     for (auto& op : asyncLoads_)
-        if (op->parsed_ && op->parsed_->json.valid()) op->parsed_->json.wait();
+        if (op->ahead_ && op->ahead_->result.valid()) op->ahead_->result.wait();
 }
 
 float SceneLoadOperation::progress() const {
     if (done_) return 1.f;
-    if (parsed_ && parsed_->json.valid() && parsed_->json.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (ahead_ && ahead_->result.valid() && ahead_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         return 0.9f;
     return 0.f;
 }

@@ -67,13 +67,8 @@ Json readJsonFile(const std::filesystem::path& file, const std::string& label, s
 std::shared_ptr<const Json> readSceneDocument(ParsedFileCache* cache, const std::filesystem::path& file, const std::string& label,
                                               std::uintmax_t cap = file_cap::kScene);
 
-struct ParsedSceneFuture {
-    std::future<std::shared_ptr<const Json>> json;
-    std::string label;
-};
-
 /// A scene file read, parsed and, where it could be, built into dormant objects on a worker
-/// thread (Engine::prefetchScene).
+/// thread (Engine::prefetchScene, Engine::loadSceneAsync).
 struct SceneBuiltAhead {
     std::shared_ptr<const Json> doc;  ///< the parsed file: built again in place when `built` is false, else only freed
     std::vector<std::shared_ptr<GameObject>> roots;

@@ -238,8 +238,9 @@ struct MadeWithEngine : Made {
     static void reflect(Reflect<MadeWithEngine>&) {}
 };
 
-// The menu is built on a worker while the window opens: what the load then stages must wake,
-// start and be found exactly as a scene built by the load itself.
+// The menu is built on a worker while the window opens, and a level on its loading worker while
+// the loading screen shows: what the load then stages must wake, start and be found exactly as a
+// scene built by the load itself.
 TEST_F(AssetScenes, ASceneBuiltAheadWakesStartsAndIsFoundAsOneBuiltInPlace) {
     registerComponent<Made>("Made");
     registerComponent<MadeWithEngine>("MadeWithEngine");
@@ -256,12 +257,21 @@ TEST_F(AssetScenes, ASceneBuiltAheadWakesStartsAndIsFoundAsOneBuiltInPlace) {
         std::thread::id madeOn;
         bool sawEngine = false;
     };
-    const auto run = [&](int scene, bool ahead) {
+    enum class How { InPlace, Prefetched, Async };
+    const auto run = [&](int scene, How how) {
         Engine engine(EngineConfig{dir});
         EXPECT_TRUE(engine.loadScene(0));
-        if (ahead) engine.prefetchScene(scene);
+        if (how == How::Prefetched) engine.prefetchScene(scene);
         journal().clear();
-        EXPECT_TRUE(engine.loadScene(scene));
+        if (how == How::Async) {
+            auto op = engine.loadSceneAsync(scene == 1 ? "Menu" : "Asking");
+            engine.waitForBackgroundLoads();
+            engine.frame(1 / 60.f);  // swapped in at its end
+            EXPECT_TRUE(op->isDone());
+            EXPECT_FALSE(op->failed());
+        } else {
+            EXPECT_TRUE(engine.loadScene(scene));
+        }
         engine.frame(1 / 60.f);
         Run out;
         out.journal = journal();
@@ -278,20 +288,23 @@ TEST_F(AssetScenes, ASceneBuiltAheadWakesStartsAndIsFoundAsOneBuiltInPlace) {
         if (GameObject* asks = engine.find("Asks")) out.sawEngine = asks->getComponent<MadeWithEngine>()->sawEngine;
         return out;
     };
-    const Run inPlace = run(1, false);
-    const Run ahead = run(1, true);
+    const Run inPlace = run(1, How::InPlace);
     EXPECT_EQ(inPlace.madeOn, std::this_thread::get_id());
-    EXPECT_NE(ahead.madeOn, std::this_thread::get_id()) << "built on the worker";
-    EXPECT_EQ(ahead.journal, inPlace.journal);
-    ASSERT_FALSE(ahead.journal.empty());
-    EXPECT_EQ(ahead.journal.front(), "root.awake") << "no hook ran while the objects were dormant";
+    for (How how : {How::Prefetched, How::Async}) {
+        SCOPED_TRACE(how == How::Async ? "async" : "prefetched");
+        const Run ahead = run(1, how);
+        EXPECT_NE(ahead.madeOn, std::this_thread::get_id()) << "built on the worker";
+        EXPECT_EQ(ahead.journal, inPlace.journal);
+        ASSERT_FALSE(ahead.journal.empty());
+        EXPECT_EQ(ahead.journal.front(), "root.awake") << "no hook ran while the objects were dormant";
 
-    // A component that looks for the engine as it is made sends its scene to be built again by
-    // the load, on the main thread, where it finds the engine.
-    const Run asking = run(2, true);
-    EXPECT_EQ(asking.journal, inPlace.journal);
-    EXPECT_TRUE(asking.sawEngine);
-    EXPECT_EQ(asking.madeOn, std::this_thread::get_id());
+        // A component that looks for the engine as it is made sends its scene to be built again by
+        // the load, on the main thread, where it finds the engine.
+        const Run asking = run(2, how);
+        EXPECT_EQ(asking.journal, inPlace.journal);
+        EXPECT_TRUE(asking.sawEngine);
+        EXPECT_EQ(asking.madeOn, std::this_thread::get_id());
+    }
 }
 
 TEST_F(AssetScenes, ResourcesByNameAreDormantTemplates) {
