@@ -62,12 +62,12 @@ ScratchDataDir::~ScratchDataDir() {
 }
 
 namespace {
-/// When the run's last frame was presented, in seconds since 1970, for timing the start-up
+/// When the run's last frame was presented (`at`), in seconds since 1970, for timing the start-up
 /// against other programs started the same way.
-void writeFrameStamp(const std::string& file) {
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+void writeFrameStamp(const std::string& file, std::chrono::system_clock::time_point at) {
+    const double seconds = std::chrono::duration<double>(at.time_since_epoch()).count();
     std::ofstream out(file, std::ios::trunc);
-    out << std::fixed << std::setprecision(6) << now << '\n';
+    out << std::fixed << std::setprecision(6) << seconds << '\n';
     if (!out) platform::logError("App", "cannot write the frame stamp " + file);
 }
 }  // namespace
@@ -78,8 +78,10 @@ int runGame(const Options& options) {
     // The first scene opens the one after it in its first frame: that file is read and parsed
     // while the window opens.
     engine->prefetchScene(1);
-    // So are the language tables' key matchers, which the menu's language components start with.
+    // So are the sound list and the language tables' key matchers, which the menu's components
+    // start with.
     auto matchersBuilt = std::async(std::launch::async, [dir = engine->assetsDir()] { localisation::prepareKeyMatchers(dir); });
+    engine->service<platform::AudioService>()->prepareLibrary(engine->assetsDir() / "sounds");
     platform::Window* window = nullptr;
     if (!options.headless) {
         platform::WindowOptions w;
@@ -127,7 +129,9 @@ int runGame(const Options& options) {
         // holds a frame up: the curl transport opens its library on its own thread, SDL2_mixer's
         // is loaded on a worker and the device opened here once it is in.
         ++frames;
-        if (lastFrame && options.frameStamp) writeFrameStamp(*options.frameStamp);
+        // The frame was presented before the frame's end (a scene opened then starts after it).
+        if (lastFrame && options.frameStamp)
+            writeFrameStamp(*options.frameStamp, window ? window->lastPresented() : std::chrono::system_clock::now());
         if (frames == kFramesBeforeSoundAndNetwork && !(options.frames && frames >= *options.frames)) {
             engine->service<platform::HttpClient>()->setTransport(platform::makeCurlTransport());
             if (!options.headless) mixerLoaded = std::async(std::launch::async, [] { platform::preloadSdlMixer(); });

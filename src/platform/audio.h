@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -184,9 +185,13 @@ public:
     /// plays nothing (log line).
     void playOnce(std::string_view clip, float volume = 1);
 
-    /// The sound list, read on first use from the current engine's assets.
+    /// The sound list, read on first use from the current engine's assets (or taken from the read
+    /// prepareLibrary started).
     const SoundLibrary& library();
-    void setLibrary(SoundLibrary library) { library_ = std::move(library); }
+    void setLibrary(SoundLibrary library);
+    /// Starts reading the sound list of `soundsDir` on a worker, for the first library() to take
+    /// (the menu's first frame plays a sound; the list is read while the window opens).
+    void prepareLibrary(const std::filesystem::path& soundsDir);
 
     /// Advances playing sources by the frame's real time (a clip that is not looped stops at its
     /// end) and hands the backend each source's net change.
@@ -222,6 +227,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::optional<SoundLibrary> library_;
+    std::future<SoundLibrary> libraryRead_;  ///< from prepareLibrary, until library() takes it
     std::vector<Voice> voices_;
     std::vector<Shot> shots_;
     float listenerVolume_ = 1;

@@ -19,6 +19,7 @@
 // (vsync paces the loop where the driver offers it), then takes the events that arrived: UI
 // presses are delivered there and then, keys and movement read in the next frame, as the input
 // service promises. It closes when the engine is destroyed. Nothing else has to be called per frame.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ public:
     /// The next frame presented is the run's last (`--frames N`): nothing waits after it for the
     /// next display period.
     void lastFrameNext();
+    /// When the last frame was presented (the start of the run before the first).
+    std::chrono::system_clock::time_point lastPresented() const;
     /// The framebuffer's size in pixels (larger than the window's points on high-density screens).
     Vec2 drawableSize() const;
     /// The renderer drawing into the window (its last frame's figures for tests and benchmarks).

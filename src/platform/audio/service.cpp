@@ -2,6 +2,7 @@
 // each frame.
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -60,8 +61,20 @@ void AudioService::setListenerVolume(float volume) {
 }
 
 const SoundLibrary& AudioService::library() {
+    if (!library_ && libraryRead_.valid()) library_ = libraryRead_.get();
     if (!library_) library_ = SoundLibrary::load(Engine::current().assetsDir() / "sounds");
     return *library_;
+}
+
+void AudioService::setLibrary(SoundLibrary library) {
+    if (libraryRead_.valid()) libraryRead_.wait();  // a read under way is not wanted any more
+    libraryRead_ = {};
+    library_ = std::move(library);
+}
+
+void AudioService::prepareLibrary(const std::filesystem::path& soundsDir) {
+    if (library_ || libraryRead_.valid()) return;
+    libraryRead_ = std::async(std::launch::async, [soundsDir] { return SoundLibrary::load(soundsDir); });
 }
 
 void AudioService::track(AudioSource& source, const SoundClip& clip) {

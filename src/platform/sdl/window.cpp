@@ -36,6 +36,7 @@ struct Window::Impl {
     bool sensorsStarted = false;
     bool devicesStarted = false;  ///< controllers and sensors asked for (after the first frames)
     int presented = 0;            ///< frames presented so far
+    std::chrono::system_clock::time_point presentedAt = std::chrono::system_clock::now();  ///< the last one's
     std::unique_ptr<gl::Renderer> renderer;
     sdl::EventBridge events;
     std::optional<sdl::Gamepads> pads;
@@ -158,6 +159,7 @@ void Window::endFrame(Engine& engine) {
     if (!impl_->present) return;
     impl_->draw(engine);
     SDL_GL_SwapWindow(impl_->window);
+    impl_->presentedAt = std::chrono::system_clock::now();
     if (impl_->pacer && !impl_->lastFrame) {
         const double end = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         const double wait = impl_->pacer->afterPresent(end);
@@ -171,6 +173,8 @@ void Window::endFrame(Engine& engine) {
 }
 
 void Window::lastFrameNext() { impl_->lastFrame = true; }
+
+std::chrono::system_clock::time_point Window::lastPresented() const { return impl_->presentedAt; }
 
 void Window::setFrameRateCap(int fps) {
     if (impl_->pacer) impl_->pacer->setCap(fps);

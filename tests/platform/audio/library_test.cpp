@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "sound_folder.h"
 
@@ -56,6 +57,29 @@ TEST(SoundLibrary, UnreadableListGivesNoSounds) {
         LogCapture logs;
         EXPECT_TRUE(SoundLibrary::load(folder.sounds()).clips().empty()) << c.name;
         EXPECT_TRUE(logs.contains(c.log)) << c.name;
+    }
+}
+
+// Read on a worker ahead of the first use: the same list, and its log lines, as a read on first
+// use; a list set meanwhile wins over it.
+TEST(SoundLibrary, AListReadAheadIsTheOneTheServiceUses) {
+    audiotest::SoundFolder folder("bg_audio_ahead");
+    folder.index(R"({"sounds": {"tone": "tone.wav", "missing": "missing.wav"}})");
+    LogCapture logs;
+    {
+        Engine engine;
+        AudioService& service = engine.ensureService<AudioService>();
+        service.prepareLibrary(folder.sounds());
+        ASSERT_EQ(service.library().clips().size(), 1u);
+        EXPECT_EQ(service.library().find("tone")->file, folder.sounds() / "tone.wav") << "not the engine's own assets";
+        EXPECT_TRUE(logs.contains("sound file \"sounds/missing.wav\" (sound \"missing\") cannot be read ("));
+    }
+    {
+        Engine engine;
+        AudioService& service = engine.ensureService<AudioService>();
+        service.prepareLibrary(folder.sounds());
+        service.setLibrary(SoundLibrary{});
+        EXPECT_TRUE(service.library().clips().empty());
     }
 }
 
