@@ -1,7 +1,8 @@
 """The parts of a driving level that a player reads and touches, for make_levels.py:
 
     hud_parts(base, lv)      HUD children: labels under the lives, time and pearls, the stop,
-                             gold, speed and gear readouts (DriveHud), the parking guide's readout
+                             gold, speed and gear readouts (DriveHud; the last two on a dark
+                             plate, over the road's lines), the parking guide's readout
                              and its "stop done" banner (ParkingGuide, with the chime), the
                              on-screen controls (TouchControls) and the camera button
     hud_components(base)     components of the HUD object itself (PauseControl)
@@ -194,6 +195,10 @@ def hud_parts(base, lv):
         sk.obj('Stop', [_rect((0.5, 1), (0.5, 1), (-340, -70), (-160, -20)), _text('', 32)], value_label('Stop')),
         sk.obj('Gold', [_rect((1, 1), (1, 1), (-410, -70), (-260, -20)), _text('00', 28, '#ffdc00', 'MiddleLeft')],
                [icon('gold', '#ffdc00')] + value_label('Gold', 'MiddleLeft')),
+        # Under the speed and gear readouts: they stand over the road's white lines and the bay's
+        # yellow one, which would swallow the white digits.
+        sk.obj('SpeedPlate', [_rect((0.5, 0), (0.5, 0), (-176, 32), (232, 118)),
+                              sk.comp('Image', {'color': sk.colour('#00000080'), 'raycastTarget': False})]),
         sk.obj('Speed', [_rect((0.5, 0), (0.5, 0), (-100, 40), (10, 110)), _text('0', 52, '#ffffff', 'MiddleRight')],
                [icon('speed', '#ffffff', size=52)]),
         _label('SpeedLabel', 'km/h', (0.5, 0), (16, 50), (100, 90), 24, 'MiddleLeft'),
