@@ -70,9 +70,7 @@ void Dil::ProcessCSV() {
         platform::logError(kTag, "\"" + gameObject().path() + "\" field csvFile: " + error);
         return;
     }
-    std::vector<localisation::LangRow> rows = localisation::parseLangTable(*text);  // throws on a malformed table
-    localisation::sortByKeyLength(rows);
-    diction = std::move(rows);
+    diction = *localisation::sortedLangTable(*text);  // throws on a malformed table
     matcherStale_ = true;
 }
 

@@ -62,9 +62,7 @@ void prepareKeyMatchers(const std::filesystem::path& assetsDir) {
         const std::optional<std::string> text = loadLangTableText(assetsDir, entry.key(), error);
         if (!text) continue;
         try {
-            std::vector<LangRow> rows = parseLangTable(*text);
-            sortByKeyLength(rows);
-            KeyMatcher::shared(keysOf(rows));
+            KeyMatcher::shared(keysOf(*sortedLangTable(*text)));
         } catch (const LangTableError&) {
             // Reported by the component that reads it.
         }

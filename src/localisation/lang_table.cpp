@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 
 namespace localisation {
 
@@ -60,6 +61,29 @@ void sortByKeyLength(std::vector<LangRow>& rows) {
     for (LangRow& row : rows) keyed.emplace_back(characterCount(row[0]), std::move(row));
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].second);
+}
+
+std::shared_ptr<const std::vector<LangRow>> sortedLangTable(std::string_view text) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const std::vector<LangRow>> rows;
+    };
+    // A table or two at most; newest last.
+    constexpr size_t kKept = 4;
+    static std::mutex guard;
+    static std::vector<Parsed> parsed;
+    {
+        std::lock_guard lock(guard);
+        for (const Parsed& p : parsed)
+            if (p.text == text) return p.rows;
+    }
+    std::vector<LangRow> rows = parseLangTable(text);  // throws on a malformed table: nothing kept
+    sortByKeyLength(rows);
+    auto shared = std::make_shared<const std::vector<LangRow>>(std::move(rows));
+    std::lock_guard lock(guard);
+    if (parsed.size() == kKept) parsed.erase(parsed.begin());
+    parsed.push_back(Parsed{std::string(text), shared});
+    return shared;
 }
 
 std::vector<std::string_view> keysOf(const std::vector<LangRow>& rows) {

@@ -2,6 +2,7 @@
 // The language table's text format: one row per source text, one "@"-separated column per
 // language, lines ended by carriage return, line feed or both. Column 0 is the key (the text as
 // written in the scenes); column i is its wording in language i.
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,11 @@ std::vector<LangRow> parseLangTable(std::string_view text);
 /// long key and a shorter one inside it is matched by the long one. Rows whose keys have the same
 /// length keep no particular order.
 void sortByKeyLength(std::vector<LangRow>& rows);
+
+/// The rows of `text` longest key first (parseLangTable, then sortByKeyLength), parsed once for
+/// every caller that asks with the same text: the language components all read one table, and a
+/// worker parses it ahead of them. Throws LangTableError as parseLangTable does.
+std::shared_ptr<const std::vector<LangRow>> sortedLangTable(std::string_view text);
 
 /// The key (column 0) of each row, in the rows' order: what a key matcher over the table is built
 /// from. Valid while `rows` is.

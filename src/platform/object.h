@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -105,6 +107,14 @@ private:
 
 // ---- template implementations ----
 
+/// `c` as a T when it is one (nullptr otherwise). A final class is known by its exact type alone,
+/// far cheaper than a cast through the class hierarchy when every component of a scene is asked.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+
 const TypeInfo* typeInfoFor(const std::type_info& type);  // reflect.cpp
 
 template <class T, class... Args>
@@ -119,7 +129,7 @@ T* GameObject::addComponent(Args&&... args) {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
     }
     return nullptr;
 }
@@ -128,7 +138,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     return out;
 }
 
@@ -137,7 +147,7 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_ && live_) return;
     if (!includeInactive && !live_ && !activeSelf_) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) {
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -122,7 +122,7 @@ public:
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 std::vector<std::string_view> enumNames(TextAlignment);
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;                                 ///< UTF-8
     int fontSize = 14;                                ///< canvas units (points at the reference resolution)

@@ -61,6 +61,21 @@ TEST(LangTable, SortsLongestKeyFirst) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Sesi açık", "Ayarlar", "Çıkış", "ab", "ğ"}));
 }
 
+// Parsed once per text: the same rows, sorted, for every caller; another text has its own, and a
+// malformed one is refused every time it is asked for.
+TEST(LangTable, ATableIsParsedAndSortedOncePerText) {
+    const std::string text = "ab@1\nabcd@2\na@3\n";
+    const auto first = sortedLangTable(text);
+    Rows expected = parseLangTable(text);
+    sortByKeyLength(expected);
+    EXPECT_EQ(*first, expected);
+    EXPECT_EQ(sortedLangTable(std::string(text)), first) << "the same text, another copy of it";
+    const auto other = sortedLangTable("ab@9\nabcd@2\na@3\n");
+    EXPECT_NE(other, first);
+    EXPECT_EQ((*other)[1][1], "9");
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(sortedLangTable("a@b\nc\n"), LangTableError);
+}
+
 TEST(LangTable, FontSizeIsADecimalIntegerWithOptionalBlanksAndSign) {
     struct Case {
         const char* entry;
