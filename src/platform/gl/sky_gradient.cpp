@@ -11,7 +11,7 @@ Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g
 float difference(Color a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 /// Refines the grid where the sky's colour bends: a cell whose blend strays from the sky at any of
-/// a few points inside is split in four, down to a few pixels. The sky bends most along the
+/// a few points inside is split in four, down to a pixel. The sky bends most along the
 /// horizon, so that is where the cells are small.
 class GridBuilder {
 public:
