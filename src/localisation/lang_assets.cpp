@@ -25,19 +25,10 @@ std::optional<nlohmann::json> readTableIndex(const std::filesystem::path& folder
     return std::move((*index)["tables"]);
 }
 
-}  // namespace
-
-std::optional<std::string> loadLangTableText(std::string_view name, std::string& error) {
-    return loadLangTableText(platform::Engine::current().assetsDir(), name, error);
-}
-
-std::optional<std::string> loadLangTableText(const std::filesystem::path& assetsDir, std::string_view name, std::string& error) {
-    const std::filesystem::path folder = assetsDir / "lang";
+/// The text of the table `name` of the index `tables` read from `folder`, or nullopt with `error`.
+std::optional<std::string> readTable(const std::filesystem::path& folder, const nlohmann::json& tables, std::string_view name,
+                                     std::string& error) {
     const std::filesystem::path indexPath = folder / "index.json";
-    std::string why;
-    const std::optional<nlohmann::json> index = readTableIndex(folder, error);
-    if (!index) return std::nullopt;
-    const nlohmann::json& tables = *index;
     auto it = tables.find(std::string(name));
     if (it == tables.end() || !it->is_string()) {
         error = indexPath.string() + ": no table named \"" + std::string(name) + "\"";
@@ -49,17 +40,32 @@ std::optional<std::string> loadLangTableText(const std::filesystem::path& assets
         error = indexPath.string() + ": table \"" + std::string(name) + "\" must name a file of this folder";
         return std::nullopt;
     }
+    std::string why;
     std::optional<std::string> text = platform::readCappedFile(folder / file, platform::file_cap::kLangTable, why);
     if (!text) error = (folder / file).string() + " (table \"" + std::string(name) + "\"): " + why;
     return text;
 }
 
+}  // namespace
+
+std::optional<std::string> loadLangTableText(std::string_view name, std::string& error) {
+    return loadLangTableText(platform::Engine::current().assetsDir(), name, error);
+}
+
+std::optional<std::string> loadLangTableText(const std::filesystem::path& assetsDir, std::string_view name, std::string& error) {
+    const std::filesystem::path folder = assetsDir / "lang";
+    const std::optional<nlohmann::json> tables = readTableIndex(folder, error);
+    if (!tables) return std::nullopt;
+    return readTable(folder, *tables, name, error);
+}
+
 void prepareKeyMatchers(const std::filesystem::path& assetsDir) {
     std::string error;
-    const std::optional<nlohmann::json> tables = readTableIndex(assetsDir / "lang", error);
+    const std::filesystem::path folder = assetsDir / "lang";
+    const std::optional<nlohmann::json> tables = readTableIndex(folder, error);
     if (!tables) return;
     for (const auto& entry : tables->items()) {
-        const std::optional<std::string> text = loadLangTableText(assetsDir, entry.key(), error);
+        const std::optional<std::string> text = readTable(folder, *tables, entry.key(), error);
         if (!text) continue;
         try {
             KeyMatcher::shared(keysOf(*sortedLangTable(*text)));
