@@ -66,8 +66,12 @@ void TouchWheel::showKnob(float s) {
     auto* krt = k ? k->getComponent<platform::RectTransform>() : nullptr;
     auto* rt = getComponent<platform::RectTransform>();
     if (!krt || !rt) return;
-    // The knob's offsets are canvas units of the wheel's own rectangle.
-    krt->setAnchoredPosition({s * rt->rect().width() * 0.5f * fullLock, krt->anchoredPosition().y});
+    // The knob's offsets are canvas units of the wheel's own rectangle. It follows the finger up
+    // to full lock, but never further than the wheel's edge: a knob wider than the rim's margin
+    // stops with its side on the edge.
+    const float half = rt->rect().width() * 0.5f;
+    const float travel = std::max(0.f, std::min(half * fullLock, half - krt->rect().width() * 0.5f));
+    krt->setAnchoredPosition({s * travel, krt->anchoredPosition().y});
 }
 
 void TouchWheel::update() {
@@ -120,9 +124,25 @@ bool TouchControls::covered() const {
     return false;
 }
 
+std::string TouchControls::gearText(int direction, bool reverse) {
+    const char* in = direction < 0 ? "R" : direction == 0 ? "N" : "D";
+    const bool asked = direction != 0 && reverse != (direction < 0);
+    return asked ? std::string(in) + ">" + (reverse ? "R" : "D") : std::string(in);
+}
+
 void TouchControls::ToggleGear() {
     reverse = !reverse;
-    if (platform::Text* t = gearLabel.get()) t->text = reverse ? "R" : "D";
+    followGear(gearDirection_);
+}
+
+void TouchControls::followGear(int direction) {
+    // The bus turned round by some input: the toggle goes with it.
+    if (direction != gearDirection_ && direction != 0) reverse = direction < 0;
+    gearDirection_ = direction;
+    if (platform::Text* t = gearLabel.get()) {
+        std::string shown = gearText(direction, reverse);
+        if (t->text != shown) t->text = std::move(shown);
+    }
 }
 
 platform::VehicleControls TouchControls::compose(int direction, bool standing) const {
@@ -162,10 +182,6 @@ void TouchControls::update() {
         if (noticeLeft_ <= 0.f)
             if (platform::GameObject* n = noTiltNotice.get()) n->setActive(false);
     }
-    if (covered()) {
-        platform::Input::get().setTouchControls({});
-        return;
-    }
     int direction = 1;
     bool standing = true;
     if (StartPointScript* controller = StartPointScript::activeScript.get())
@@ -174,6 +190,11 @@ void TouchControls::update() {
                 direction = v->direction();
                 standing = std::fabs(v->forwardSpeed()) < kStanding;
             }
+    followGear(direction);
+    if (covered()) {
+        platform::Input::get().setTouchControls({});
+        return;
+    }
     platform::Input::get().setTouchControls(compose(direction, standing));
 }
 

@@ -12,6 +12,7 @@
 // Tilt steers only where a sensor is: without one (a desktop, or a sensor gone away) the wheel
 // is shown instead and a notice says so for a few seconds: at the first level of a session, and
 // again whenever a sensor goes away mid-level. A sensor that comes (back) takes over again.
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -84,8 +85,10 @@ public:
     platform::Handle<TouchButton> throttle;
     platform::Handle<TouchButton> brake;
     platform::Handle<TouchButton> handbrake;
-    platform::Handle<platform::Text> gearLabel;  ///< "D" or "R" on the gear toggle
-    bool reverse = false;                        ///< the toggle stands at R
+    /// The gear the bus is in ("D", "R"), whichever input put it there; "D>R" while the toggle asks
+    /// for the other way and the bus has not turned round yet (it does at its next standstill).
+    platform::Handle<platform::Text> gearLabel;
+    bool reverse = false;  ///< the toggle stands at R: the pedals drive backwards
     float tiltFullLock = 0.5f;                   ///< tilt axis value that steers fully
     /// Shown for `noTiltSeconds` when tilt is the stored type and the device has no tilt sensor:
     /// says the wheel (and the arrow keys) steer instead.
@@ -99,7 +102,9 @@ public:
     void update() override;
     void onDisable() override;
 
-    /// Flips the gear toggle between D and R.
+    /// Flips the gear toggle between D and R. The toggle also follows the gearbox whenever the
+    /// bus turns round by any other input (the keyboard, a gamepad), so the pedals drive the way
+    /// the label says.
     void ToggleGear();
     /// Shows the steering of the stored control type (again after it changed).
     void ApplyControllerType();
@@ -113,16 +118,21 @@ public:
 
     static void reflect(platform::Reflect<TouchControls>& r);
 
+    /// The gear label for the gearbox's `direction` (+1, -1, 0) and the toggle's choice.
+    static std::string gearText(int direction, bool reverse);
+
     /// The notice has been shown in this run of the game (later levels then say nothing).
     static bool noTiltTold;
 
 private:
     void chooseSteering(bool sensorLost);
+    void followGear(int direction);
 
     SteeringType steering_ = SteeringType::Wheel;
     float noticeLeft_ = 0.f;   ///< s the notice stays up yet
     bool tiltChosen_ = false;  ///< the stored type is tilt
     bool hadSensor_ = false;   ///< a tilt sensor was there when the steering was chosen last
+    int gearDirection_ = 1;    ///< the gearbox's direction seen last (+1, -1, 0)
 };
 
 }  // namespace mission
