@@ -149,11 +149,12 @@ def _controls(base):
     c = base + '/HUD/Controls'
     wheel = sk.obj('Wheel', [_rect((0, 0), (0, 0), (30, 30), (370, 190)), sk.comp('Image', {'color': sk.colour('#2020208c')}),
                              sk.comp('TouchWheel', {'knob': c + '/WheelGroup/Wheel/Knob'})], [
+        sk.obj('Left', [_rect((0, 0), (0.2, 1), (0, 0), (0, 0)), _text('<', 40, '#ffffffaa')]),
+        sk.obj('Right', [_rect((0.8, 0), (1, 1), (0, 0), (0, 0)), _text('>', 40, '#ffffffaa')]),
+        # Last, so that at full lock it covers the arrow it stops on (TouchWheel keeps it inside).
         sk.obj('Knob', [_rect((0.5, 0.5), (0.5, 0.5), (-55, -55), (55, 55)),
                         sk.comp('Image', {'color': sk.colour('#ffffffb0'), 'raycastTarget': False})],
                [sk.obj('Label', _fill('STEER', 20, '#202020'))]),
-        sk.obj('Left', [_rect((0, 0), (0.2, 1), (0, 0), (0, 0)), _text('<', 40, '#ffffffaa')]),
-        sk.obj('Right', [_rect((0.8, 0), (1, 1), (0, 0), (0, 0)), _text('>', 40, '#ffffffaa')]),
     ])
     buttons = sk.obj('ButtonsGroup', children=[
         _pad('Left', '<', (0, 0), (30, 30), (190, 190), size=48),
