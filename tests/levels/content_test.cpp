@@ -190,12 +190,16 @@ TEST_P(LevelContent, ComesUpAloneWithItsMissionAndHud) {
         std::set<Reason> reasons;
         for (LoseReason* r : sp->loseScreen->getComponentsInChildren<LoseReason>(true)) reasons.insert(r->reason);
         EXPECT_EQ(reasons, (std::set<Reason>{Reason::lose, Reason::timesup}));
-        // The lose panel's video offer promises more time only where a limit can be pushed back.
-        GameObject* offer = sp->loseScreen->findChild("VideoContinue");
-        ASSERT_NE(offer, nullptr);
-        auto* caption = offer->getComponentInChildren<platform::Text>(true);
-        ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->text, row.time > 0 ? "Video: full lives and more time" : "Video: lives back to full");
+        // The two continue videos say what each gives: the panel's own the lives, the offer the
+        // lives and 30 s more, which it has only where a limit can be pushed back (elsewhere it
+        // would give the same as the other and is left out).
+        const auto caption = [&](const char* name) -> std::string {
+            GameObject* button = sp->loseScreen->findChild(name);
+            auto* t = button ? button->getComponentInChildren<platform::Text>(true) : nullptr;
+            return t ? t->text : "(none)";
+        };
+        EXPECT_EQ(caption("Continue"), "Video: lives back to full");
+        EXPECT_EQ(caption("VideoContinue"), row.time > 0 ? "Video: full lives and 30 s more" : "(none)");
         EXPECT_FALSE(sp->canvas->activeSelf()) << "the result canvas waits for the outcome";
     }
 }

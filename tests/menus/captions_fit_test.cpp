@@ -1,6 +1,6 @@
-// Every caption of a control in the shipped main menu, in every language of the shipped table,
-// lies inside its control as the renderer lays it out: no word runs past the edges and no wrapped
-// line falls below them.
+// Every caption of a control in the shipped main menu and driving scenes, in every language of the
+// shipped table, lies inside its control as the renderer lays it out: no word runs past the edges
+// and no wrapped line falls below them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,14 +36,24 @@ int textPixels(const platform::Text& t) {
     return static_cast<int>(std::lround(static_cast<float>(t.fontSize) * (canvas ? canvas->scaleFactor() : 1.f)));
 }
 
-TEST(MenuCaptions, EveryControlsCaptionFitsItInEveryLanguage) {
+struct CaptionScene {
+    const char* scene;
+    const char* level;  ///< "LoadingLevel" (which level of a driving scene is built), or none
+    int least;          ///< captions at least found over all languages: the controls were found
+};
+
+class Captions : public ::testing::TestWithParam<CaptionScene> {};
+
+TEST_P(Captions, EveryControlsCaptionFitsItInEveryLanguage) {
+    const CaptionScene& c = GetParam();
     app::registerAllTypes();
     auto fonts = platform::gl::FontSet::loadDefault();
     if (fonts->empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     platform::gl::GlyphAtlas atlas;
     platform::LogCapture quiet;
     platform::Engine engine;
-    ASSERT_TRUE(engine.loadScene("0-MENU"));
+    if (c.level) engine.store().setString("LoadingLevel", c.level);
+    ASSERT_TRUE(engine.loadScene(c.scene));
     engine.frame(1 / 60.f);
     Dil* dil = nullptr;
     for (Dil* d : engine.findObjectsOfType<Dil>(true)) dil = d;
@@ -76,8 +86,16 @@ TEST(MenuCaptions, EveryControlsCaptionFitsItInEveryLanguage) {
                        << ink.width() << " x " << ink.height() << " px in " << box.width() << " x " << box.height();
         }
     }
-    EXPECT_GT(captions, 100) << "the menu's controls were found";
+    EXPECT_GT(captions, c.least) << "the scene's controls were found";
     EXPECT_TRUE(faults.str().empty()) << "captions that run out of their controls:" << faults.str();
 }
+
+// The main menu; a timed numbered level (both continue videos on its lose panel) and a free-roam map.
+const CaptionScene kScenes[] = {{"0-MENU", nullptr, 100}, {"1-ASIL BOLUM", "2", 50}, {"MEGA UPDATE", "FunMap1", 50}};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Captions, ::testing::ValuesIn(kScenes), [](const auto& info) {
+    std::string name = info.param.level ? std::string("level_") + info.param.level : "menu";
+    return name;
+});
 
 }  // namespace

@@ -296,18 +296,18 @@ def result(base, lv):
     return sk.obj('Result', [sk.comp('Canvas', {'sortOrder': 10})], [
         hud_parts.modal_cover(colour='#000000a0'),
         panel('Win', 'Level complete', hud_parts.result_numbers(win, True) + [
-            button('Next', 'Next level', (0.05, 0.05), (0.35, 0.25), [call('NextLevel')]),
-            button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
-            button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
+            button('Next', 'Next level', (0.04, 0.05), (0.36, 0.25), [call('NextLevel')]),
+            button('Restart', 'Again', (0.38, 0.05), (0.62, 0.25), [call('Restart')]),
+            button('Menu', 'Main menu', (0.64, 0.05), (0.96, 0.25), [call('GoToMainMenu')]),
         ] + rewards_parts.win_offer(base), '#1e3d59ff'),
         panel('Lose', 'Level failed', (hud_parts.result_numbers(lose, False) + [hud_parts.gain_label('Gold earned on this map')]
                                        if free else []) + [
             lose_reason('Crash', 'lose', 'Crashed too often or hit a forbidden object'),
             lose_reason('TimesUp', 'timesup', 'Time is up'),
-            button('Continue', 'Watch a video to go on', (0.05, 0.05), (0.35, 0.25),
+            button('Continue', 'Video: lives back to full', (0.04, 0.05), (0.36, 0.25),
                    [call('ResumeGameVideo', base + '/Result/Lose')], '#27ae60'),
-            button('Restart', 'Again', (0.37, 0.05), (0.63, 0.25), [call('Restart')]),
-            button('Menu', 'Main menu', (0.65, 0.05), (0.95, 0.25), [call('GoToMainMenu')]),
+            button('Restart', 'Again', (0.38, 0.05), (0.62, 0.25), [call('Restart')]),
+            button('Menu', 'Main menu', (0.64, 0.05), (0.96, 0.25), [call('GoToMainMenu')]),
         ] + rewards_parts.lose_offer(base, lv.get('time', 0) > 0) + menu_parts.pearl_offers(base), '#591e1eff'),  # the pearl notice last: over the offers
     ], active=False)
 

@@ -105,9 +105,11 @@ def win_offer(base):
 
 
 def lose_offer(base, timed):
-    """The lose panel's offer: a video lets the level go on with full lives and, if `timed`, 30 s more;
-    its caption promises the time only where there is a limit to extend. It stands right of the
-    centred gain of a free-roam map."""
-    caption = 'Video: full lives and more time' if timed else 'Video: lives back to full'
-    return [_offer(base + '/Result/Lose/VideoContinue', caption, (0.64, 0.55), (0.97, 0.69),
+    """The lose panel's offer, in a timed level only: a video lets the level go on with full lives
+    and 30 s more. Where there is no limit it would give what the panel's own continue video gives
+    (the lives back) and could not be told from it, so an untimed level has none. It stands right
+    of the centred gain of a free-roam map."""
+    if not timed:
+        return []
+    return [_offer(base + '/Result/Lose/VideoContinue', 'Video: full lives and 30 s more', (0.64, 0.55), (0.97, 0.69),
                    '#16a085', sk.comp('RewardedForSkipLevel'), size=20)]
