@@ -23,9 +23,13 @@ namespace app {
 std::unique_ptr<platform::Engine> makeGameEngine(const Options& options, StoreOpening opening) {
     std::optional<std::filesystem::path> dir;
     if (options.dataDir) dir = std::filesystem::path(*options.dataDir);
-    auto store = opening == StoreOpening::InBackground ? platform::openPlayerStoreInBackground(dir) : platform::openPlayerStore(dir);
-    registerAllTypes();
+    const bool inBackground = opening == StoreOpening::InBackground;
+    auto store = inBackground ? platform::openPlayerStoreInBackground(dir) : platform::openPlayerStore(dir);
     auto engine = std::make_unique<platform::Engine>();
+    if (inBackground)
+        engine->awaitTypes(std::async(std::launch::async, [] { registerAllTypes(); }).share());
+    else
+        registerAllTypes();
     engine->setStore(std::move(store));
     engine->app().setBrowserEnabled(!options.headless);
     // Sounds keep their state silently, and requests wait, until the sound device and the network

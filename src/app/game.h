@@ -10,8 +10,9 @@ namespace app {
 
 /// A fresh engine with the game's services, types and store (the player's store on disk, or the
 /// folder given with --data-dir).
-/// `InBackground`: the store is opened on a worker while the caller goes on (runGame opens the
-/// window meanwhile); its first use waits for it.
+/// `InBackground`: the store is opened, and the component types are registered, on workers while
+/// the caller goes on (runGame opens the window meanwhile); the store's first use and the first
+/// build of objects wait for them.
 enum class StoreOpening { Now, InBackground };
 std::unique_ptr<platform::Engine> makeGameEngine(const Options& options, StoreOpening opening = StoreOpening::Now);
 

@@ -155,6 +155,10 @@ public:
     /// which they wake and start as if built there; a file or an object that cannot be built ahead
     /// (a bad file, a field that needs the engine) is built by that load, which reports its errors.
     void prefetchScene(int buildIndex);
+    /// The component types are being registered on another thread (the game does it while its
+    /// window opens): every build of objects from a file (a load, a prefetch, an asynchronous
+    /// load, a resource) waits for `registered` before it looks a type up.
+    void awaitTypes(std::shared_future<void> registered) { typesRegistered_ = std::move(registered); }
     /// Blocks until every asynchronous load has finished reading its file (scripted runs that
     /// advance frames faster than real time use it so a load takes the same frames everywhere).
     void waitForBackgroundLoads();
@@ -281,6 +285,10 @@ private:
     std::shared_ptr<Scene> pendingScene_;  ///< built, replaces the active scene at the end of the frame
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
     std::map<int, std::shared_ptr<struct PrefetchedScene>> prefetched_;  ///< by build index, until loaded
+    std::shared_future<void> typesRegistered_;  ///< see awaitTypes; empty when they were registered before
+    void waitForTypes() const {
+        if (typesRegistered_.valid()) typesRegistered_.wait();
+    }
     std::future<void> freeingDocument_;  ///< a scene built ahead: its parsed file freed on a worker (joined when replaced or at the end)
     std::unordered_map<std::string, std::shared_ptr<GameObject>> resources_;
     mutable std::vector<SceneListEntry> sceneList_;

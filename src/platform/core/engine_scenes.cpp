@@ -154,6 +154,7 @@ bool Engine::loadSceneFromJson(const Json& json, std::string_view name, std::str
 
 bool Engine::stageScene(const Json& doc, const std::string& name, int buildIndex, const std::string& label) {
     std::vector<std::shared_ptr<GameObject>> roots;
+    waitForTypes();
     try {
         roots = buildObjects(doc, label, false);
     } catch (const std::exception& e) {
@@ -195,13 +196,15 @@ namespace {
 /// there touches no engine: whatever asks for it makes the objects be thrown away (on the main
 /// thread, which may destroy them) and the document kept, for the load to build in place.
 std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCache> cache, const std::filesystem::path& assetsDir,
-                                                   const std::string& file) {
+                                                   const std::string& file, std::shared_future<void> typesRegistered) {
     auto prefetched = std::make_shared<PrefetchedScene>();
     prefetched->label = "scenes/" + file;
-    prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache)] {
+    prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache),
+                                                         types = std::move(typesRegistered)] {
         SceneBuiltAhead out;
         const WorkerHeap room(fileBytes(path));
         std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
+        if (types.valid()) types.wait();  // read and parsed meanwhile
         {
             BuildingAhead ahead;
             try {
@@ -240,7 +243,7 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(std::string_view name
         return op;
     }
     // Built on the worker while the loading screen shows: the frame that lets it in only swaps it in.
-    op->ahead_ = buildInBackground(parsedFiles_, config_.assetsDir, entry.file);
+    op->ahead_ = buildInBackground(parsedFiles_, config_.assetsDir, entry.file, typesRegistered_);
     asyncLoads_.push_back(op);
     return op;
 }
@@ -250,7 +253,7 @@ void Engine::prefetchScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) || prefetched_.count(buildIndex)) return;
     const auto& entry = list[buildIndex];
     if (!safeRelative(entry.file)) return;  // loadScene refuses it, with its error
-    prefetched_.emplace(buildIndex, buildInBackground(parsedFiles_, config_.assetsDir, entry.file));
+    prefetched_.emplace(buildIndex, buildInBackground(parsedFiles_, config_.assetsDir, entry.file, typesRegistered_));
 }
 
 void Engine::activateFinishedLoads() {
@@ -325,6 +328,7 @@ const GameObject* Engine::loadResource(std::string_view name) {
         if (!safeRelative(file)) throw SceneError("resource \"" + key + "\" has an unsafe file name");
         std::string label = "resources/" + file;
         auto doc = readSceneDocument(parsedFiles_.get(), config_.assetsDir / "resources" / file, label);
+        waitForTypes();
         auto roots = buildObjects(*doc, label, true);
         resources_[key] = roots.front();
         return roots.front().get();

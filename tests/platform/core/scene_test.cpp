@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "platform/log.h"
@@ -225,6 +226,47 @@ TEST_F(AssetScenes, APrefetchedSceneIsReadAheadAndLoadedOnceAsUsual) {
     EXPECT_FALSE(engine.loadScene(3));
     ASSERT_TRUE(engine.loadScene(1));
     EXPECT_NE(engine.find("Changed"), nullptr) << "a later load reads the file again";
+}
+
+// The game registers its component types on a worker while its window opens: a load, a prefetch,
+// an asynchronous load and a resource all wait for them, so none finds a type unknown.
+struct RegisteredLate : Component {
+    static void reflect(Reflect<RegisteredLate>&) {}
+};
+
+TEST_F(AssetScenes, BuildsWaitForTypesRegisteredOnAnotherThread) {
+    write("scenes/index.json", R"({"scenes": [{"name": "First", "file": "first.json"}, {"name": "Second", "file": "second.json"},
+                                   {"name": "Third", "file": "third.json"}]})");
+    for (const char* file : {"scenes/first.json", "scenes/second.json", "scenes/third.json"})
+        write(file, R"({"objects": [{"name": "Late", "components": [{"type": "RegisteredLate"}]}]})");
+    write("resources/bus.json", R"({"object": {"name": "bus", "components": [{"type": "RegisteredLate"}]}})");
+    Engine engine(EngineConfig{dir});
+    LogCapture logs;
+    std::promise<void> registered;
+    engine.awaitTypes(registered.get_future().share());
+    engine.prefetchScene(1);
+    auto async = engine.loadSceneAsync("Third");
+    std::thread registrar([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        registerComponent<RegisteredLate>("RegisteredLate");
+        registered.set_value();
+    });
+    const auto hasIt = [&](const char* what) {
+        GameObject* late = engine.find("Late");
+        EXPECT_TRUE(late && late->getComponent<RegisteredLate>()) << what;
+    };
+    EXPECT_TRUE(engine.loadScene(0));
+    hasIt("a load");
+    EXPECT_TRUE(engine.loadScene(1));
+    hasIt("a prefetch");
+    engine.waitForBackgroundLoads();
+    engine.frame(1 / 60.f);
+    EXPECT_TRUE(async->isDone());
+    hasIt("an asynchronous load");
+    const GameObject* bus = engine.loadResource("bus");
+    EXPECT_TRUE(bus && bus->getComponent<RegisteredLate>()) << "a resource";
+    EXPECT_FALSE(logs.contains("unknown component type"));
+    registrar.join();
 }
 
 // Where each component was made, and whether the engine was there to be asked.
