@@ -53,39 +53,36 @@ void releaseFreedMemory() {
 #endif
 }
 
-/// The room a worker thread reads and builds a scene in. glibc grows a worker's heap one page at a
+/// The room a worker thread reads and builds a scene in. glibc grows a worker's heap a little at a
 /// time as it allocates, each step a change of the process's mappings that holds up every other
-/// thread's (the main thread is loading and starting the GL driver meanwhile: 2,200 such steps
-/// cost it about 6 ms), and every page is then faulted in on its own. So a worker about to read
-/// and build a scene of `fileBytes` grows its heap at once to what that takes, asks for large
-/// pages over it, and frees it again but for its last block, which keeps the freed room from
-/// being handed back to the system before the build has used it (about a quarter off the parse).
+/// thread's (the main thread is loading and starting the GL driver meanwhile), and every page is
+/// then faulted in on its own. So a worker about to read and build a scene of `fileBytes` grows
+/// its heap at once to what that takes, asks for large pages over it, and frees it again but for
+/// a small block above it, which keeps the freed room from being handed back to the system before
+/// the build has used it.
 class WorkerHeap {
 public:
     explicit WorkerHeap(std::uintmax_t fileBytes) {
 #ifdef __GLIBC__
-        constexpr size_t kBlock = 120 * 1024;  // under malloc's least size for a mapping of its own
-        constexpr std::uintmax_t kPerFileByte = 6, kMost = 32 << 20;
-        const std::uintmax_t bytes = std::min(fileBytes * kPerFileByte, kMost);
-        if (bytes < 2 * kBlock) return;
-        std::vector<void*> blocks;
-        blocks.reserve(static_cast<size_t>(bytes / kBlock) + 1);
-        for (std::uintmax_t got = 0; got < bytes; got += kBlock) blocks.push_back(std::malloc(kBlock));
+        // The menu's parse and build take a little over 6 bytes for each byte of its file. A block this
+        // large gets a mapping of its own until malloc has seen one of that size freed; from then
+        // on it comes from the heap (malloc's own rule for blocks under 32 MB). So the first block
+        // only teaches malloc that, and the second grows the heap in one step.
+        constexpr std::uintmax_t kPerFileByte = 8, kLeast = 256 << 10, kMost = 24 << 20;
+        const auto bytes = static_cast<size_t>(std::min(fileBytes * kPerFileByte, kMost));
+        if (bytes < kLeast) return;
+        void* volatile first = std::malloc(bytes);  // volatile: a compiler may not drop the pair
+        std::free(first);
+        void* room = std::malloc(bytes);
+        if (!room) return;
+        kept_ = std::malloc(64 << 10);
 #ifdef MADV_HUGEPAGE
         constexpr uintptr_t kLarge = 2 << 20;
-        uintptr_t low = UINTPTR_MAX, high = 0;
-        for (void* b : blocks) {
-            low = std::min(low, reinterpret_cast<uintptr_t>(b));
-            high = std::max(high, reinterpret_cast<uintptr_t>(b) + kBlock);
-        }
+        const uintptr_t low = reinterpret_cast<uintptr_t>(room), high = low + bytes;
         const uintptr_t from = (low + kLarge - 1) & ~(kLarge - 1), to = high & ~(kLarge - 1);
         if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
 #endif
-        // The highest block stays taken until the build is done.
-        const auto highest = std::max_element(blocks.begin(), blocks.end());
-        kept_ = *highest;
-        blocks.erase(highest);
-        for (void* b : blocks) std::free(b);
+        std::free(room);
 #else
         (void)fileBytes;
 #endif
