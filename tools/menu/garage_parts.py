@@ -39,7 +39,8 @@ import balance_parts  # noqa: E402
 
 STAGE = 'Stage'
 MARKETING = {'target': STAGE, 'component': 'Marketing'}
-PLATFORM_AT = (0, 0, 2.5)        # m, the platform's centre on the floor, in front of the menu camera
+PLATFORM_AT = (0, -0.8, 8.5)     # m, the platform's centre on the floor, in front of the menu camera: far enough
+                               # that the longest bus, turning, stays between the < > arrows
 PLATFORM_TOP = 0.3             # m, where the buses' wheels stand
 PLATFORM_TURN = 18             # degrees per second
 CAMERA_TILT = (13, 0, 0)       # degrees: the menu camera looks down onto the platform
