@@ -3,18 +3,22 @@
 
 #include <algorithm>
 
+#include "platform/gl/mip_chain.h"
 #include "platform/log.h"
 
 namespace platform::gl {
 namespace {
 
+/// A texture of `image` and its smaller levels (made here, not by the driver: see mip_chain.h).
 GLuint upload(const Bitmap& image) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint level = 0;
+    for (const Bitmap& smaller : mipChain(image))
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return id;
