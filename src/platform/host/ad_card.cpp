@@ -9,15 +9,25 @@ namespace {
 
 constexpr int kSortOrder = 1000;  ///< above every canvas of the game
 
-/// The card and the unscaled time at which it goes; hides it when that time has come.
+/// The card, the unscaled time at which it goes and the scene it covers; hides it when that time
+/// has come or when that scene is left (what it stands for belonged to the level being left: a
+/// scripted tap or a key may change the scene under it, which a phone's advertisement never lets
+/// happen).
 struct AdCardService : EngineService {
     Handle<GameObject> card;
     double until = -1;
+    const Scene* over = nullptr;  ///< identity only, never dereferenced
 
-    void beginFrame(Engine& engine) override {
-        if (until < 0 || engine.clock().unscaledTime < until) return;
+    void hide() {
         until = -1;
+        over = nullptr;
         if (GameObject* c = card.get()) c->setActive(false);
+    }
+    void beginFrame(Engine& engine) override {
+        if (until >= 0 && engine.clock().unscaledTime >= until) hide();
+    }
+    void sceneUnloading(Engine&, Scene& scene) override {
+        if (until >= 0 && &scene == over) hide();
     }
 };
 
@@ -57,6 +67,7 @@ void showAdCard(Engine& engine, const std::string& title, const std::string& det
     card->findChild("Back/Title")->getComponent<Text>()->text = title;
     card->findChild("Back/Detail")->getComponent<Text>()->text = detail;
     service.until = engine.clock().unscaledTime + seconds;
+    service.over = engine.activeScene();
 }
 
 }  // namespace platform

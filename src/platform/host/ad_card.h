@@ -8,11 +8,12 @@
 
 namespace platform {
 
-/// The object that holds the card (persistent, so a scene change does not cut it short).
+/// The object that holds the card (persistent, so that the object outlives the scenes it covers).
 inline constexpr const char* kAdCardObject = "AdPlaceholder";
 
 /// Shows the card with `title` and `detail` for `seconds` of unscaled time (then it hides itself
-/// at the start of a frame), replacing one that shows already.
+/// at the start of a frame), replacing one that shows already. It also goes when the scene it was
+/// shown over is replaced: it never carries over into the next level.
 void showAdCard(Engine& engine, const std::string& title, const std::string& detail, double seconds);
 
 }  // namespace platform

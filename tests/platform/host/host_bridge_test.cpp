@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/host/ad_card.h"
 #include "platform/host/desktop_host.h"
 #include "platform/log.h"
 
@@ -120,3 +121,30 @@ TEST_F(HostTest, ThePackageCheckMayAnswer) {
 }
 
 }  // namespace
+
+TEST_F(HostTest, AnAdvertisementsCardShowsForItsTimeAndEndsWithTheLevelItCovers) {
+    desktop(1.0);
+    engine.dontDestroyOnLoad(recorder->gameObject());  // as the bridge's object is
+    const auto cardShows = [&] {
+        const platform::GameObject* card = engine.find(platform::kAdCardObject);
+        return card && card->activeInHierarchy();
+    };
+    ASSERT_TRUE(engine.loadSceneFromJson({{"objects", platform::Json::array()}}, "Level 1"));
+    platform::hostBridge().call("OnPanelCha");  // the interstitial of a level's end, 2 s
+    engine.runSeconds(1.9f);
+    EXPECT_TRUE(cardShows());
+    engine.runSeconds(0.2f);
+    EXPECT_FALSE(cardShows()) << "it ends after its time";
+
+    platform::hostBridge().call("GameVideo");  // a rewarded video over the level, 1 s
+    engine.runSeconds(0.5f);
+    ASSERT_TRUE(cardShows());
+    ASSERT_TRUE(engine.loadSceneFromJson({{"objects", platform::Json::array()}}, "Level 2"));  // the next level, under it
+    EXPECT_FALSE(cardShows()) << "the card of the level left does not cover the next one";
+    engine.runSeconds(0.6f);
+    EXPECT_EQ(recorder->received, std::vector<std::string>{"GameVideoCallBack"}) << "the host still reports the video";
+
+    platform::hostBridge().call("OnPanelCha");  // a card shown over the new level lasts its time there
+    engine.runSeconds(1.f);
+    EXPECT_TRUE(cardShows());
+}
