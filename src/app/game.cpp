@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
 #include "platform/window.h"
+#include "platform/worker_heap.h"
 
 namespace app {
 
@@ -84,7 +85,10 @@ int runGame(const Options& options) {
     engine->prefetchScene(1);
     // So are the sound list and the language tables' key matchers, which the menu's components
     // start with.
-    auto matchersBuilt = std::async(std::launch::async, [dir = engine->assetsDir()] { localisation::prepareKeyMatchers(dir); });
+    auto matchersBuilt = std::async(std::launch::async, [dir = engine->assetsDir()] {
+        const platform::WorkerHeap room(2 << 20);  // the matchers of every table: about 1.6 MB
+        localisation::prepareKeyMatchers(dir);
+    });
     engine->service<platform::AudioService>()->prepareLibrary(engine->assetsDir() / "sounds");
     platform::Window* window = nullptr;
     if (!options.headless) {

@@ -4,12 +4,12 @@
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
-#include <sys/mman.h>
 #endif
 
 #include "internal.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/worker_heap.h"
 
 namespace platform {
 
@@ -52,48 +52,6 @@ void releaseFreedMemory() {
     malloc_trim(0);
 #endif
 }
-
-/// The room a worker thread reads and builds a scene in. glibc grows a worker's heap a little at a
-/// time as it allocates, each step a change of the process's mappings that holds up every other
-/// thread's (the main thread is loading and starting the GL driver meanwhile), and every page is
-/// then faulted in on its own. So a worker about to read and build a scene of `fileBytes` grows
-/// its heap at once to what that takes, asks for large pages over it, and frees it again but for
-/// a small block above it, which keeps the freed room from being handed back to the system before
-/// the build has used it.
-class WorkerHeap {
-public:
-    explicit WorkerHeap(std::uintmax_t fileBytes) {
-#ifdef __GLIBC__
-        // The menu's parse and build take a little over 6 bytes for each byte of its file. A block this
-        // large gets a mapping of its own until malloc has seen one of that size freed; from then
-        // on it comes from the heap (malloc's own rule for blocks under 32 MB). So the first block
-        // only teaches malloc that, and the second grows the heap in one step.
-        constexpr std::uintmax_t kPerFileByte = 8, kLeast = 256 << 10, kMost = 24 << 20;
-        const auto bytes = static_cast<size_t>(std::min(fileBytes * kPerFileByte, kMost));
-        if (bytes < kLeast) return;
-        void* volatile first = std::malloc(bytes);  // volatile: a compiler may not drop the pair
-        std::free(first);
-        void* room = std::malloc(bytes);
-        if (!room) return;
-        kept_ = std::malloc(64 << 10);
-#ifdef MADV_HUGEPAGE
-        constexpr uintptr_t kLarge = 2 << 20;
-        const uintptr_t low = reinterpret_cast<uintptr_t>(room), high = low + bytes;
-        const uintptr_t from = (low + kLarge - 1) & ~(kLarge - 1), to = high & ~(kLarge - 1);
-        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
-#endif
-        std::free(room);
-#else
-        (void)fileBytes;
-#endif
-    }
-    ~WorkerHeap() { std::free(kept_); }
-    WorkerHeap(const WorkerHeap&) = delete;
-    WorkerHeap& operator=(const WorkerHeap&) = delete;
-
-private:
-    void* kept_ = nullptr;
-};
 
 /// The size of the file at `path`, 0 when it cannot be had (its read reports why).
 std::uintmax_t fileBytes(const std::filesystem::path& path) {
@@ -199,7 +157,9 @@ std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCac
     prefetched->result = std::async(std::launch::async, [path = assetsDir / "scenes" / file, label = prefetched->label, cache = std::move(cache),
                                                          types = std::move(typesRegistered)] {
         SceneBuiltAhead out;
-        const WorkerHeap room(fileBytes(path));
+        // The menu's parse and build take a little over 6 bytes for each byte of its file.
+        constexpr std::uintmax_t kPerFileByte = 8, kMost = 24 << 20;
+        const WorkerHeap room(static_cast<size_t>(std::min(fileBytes(path) * kPerFileByte, kMost)));
         std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
         if (types.valid()) types.wait();  // read and parsed meanwhile
         {
