@@ -48,7 +48,9 @@ namespace {
 /// thread does not allocate from: once it is freed, its pages go back to the system instead of
 /// staying in the process's resident memory beside everything the main thread allocates next.
 void releaseFreedMemory() {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // (Under the address sanitizer the allocator is its own: glibc's heaps hold nothing to give
+    // back, and their first use, from two of these threads at once, is not safe.)
     malloc_trim(0);
 #endif
 }
