@@ -6,10 +6,11 @@
 //   build/bench/bench/levels/level_change [RUNS]            headless
 //   DISPLAY=:75 build/bench/bench/levels/level_change [RUNS] in a window (no vsync; drawn with llvmpipe here)
 //
-// Per change it prints: the median frame of the scene left (the floor), the frame in which the new
-// scene replaces the old one (its objects built, unless built ahead, and woken), the new scene's
-// first frame (its starts and its first drawing) and its second, and the frames from the button to
-// the change. The hitch is the longest of those frames.
+// Per change it prints: the median frame of the scene left (the floor), the longest frame of the
+// loading screen (from the button to the change: where work done ahead of the scene lands), the
+// frame in which the new scene replaces the old one (its objects built, unless built ahead, and
+// woken), the new scene's first frame (its starts and its first drawing) and its second, and the
+// frames from the button to the change. The hitch is the longest of those frames.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,8 +57,9 @@ struct Change {
     double change = 0;  ///< ms, the frame at whose end the new scene replaced the old one
     double first = 0;   ///< ms, the new scene's first frame
     double second = 0;  ///< ms, its second
+    double loading = 0;  ///< ms, the longest frame from the button to the change (the loading screen's)
     int frames = 0;     ///< from the button to the change
-    double hitch() const { return std::max(change, first); }
+    double hitch() const { return std::max({change, first, loading}); }
 };
 
 /// Runs the scene that is up for 60 frames (the floor), presses `press`, and times the frames
@@ -70,6 +72,7 @@ Change timeChange(platform::Engine& e, void (*press)(LevelLoader&)) {
     const platform::Scene* old = e.activeScene();
     press(*loader(e));
     while (e.activeScene() == old && c.frames < 3000) {
+        if (c.frames > 0) c.loading = std::max(c.loading, c.change);
         c.change = timedFrame(e);
         ++c.frames;
     }
@@ -79,8 +82,8 @@ Change timeChange(platform::Engine& e, void (*press)(LevelLoader&)) {
 }
 
 void print(const char* name, const Change& c) {
-    std::printf("  %-10s floor %6.1f  change %6.1f  first %6.1f  second %6.1f ms, %d frames to the change\n", name, c.floor,
-                c.change, c.first, c.second, c.frames);
+    std::printf("  %-10s floor %6.1f  loading %6.1f  change %6.1f  first %6.1f  second %6.1f ms, %d frames to the change\n", name,
+                c.floor, c.loading, c.change, c.first, c.second, c.frames);
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
     const bool windowed = std::getenv("DISPLAY") != nullptr;
     platform::setLogSink([](const platform::LogLine&) {});
     std::printf("%s, %d runs\n", windowed ? "window" : "headless", runs);
-    std::vector<double> changes[2], firsts[2], hitches[2], floors[2];
+    std::vector<double> changes[2], firsts[2], hitches[2], floors[2], loadings[2];
     for (int run = 0; run < runs; ++run) {
         const auto dir = std::filesystem::temp_directory_path() / ("level_change_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
@@ -117,13 +120,15 @@ int main(int argc, char** argv) {
             firsts[k].push_back(c[k].first);
             hitches[k].push_back(c[k].hitch());
             floors[k].push_back(c[k].floor);
+            loadings[k].push_back(c[k].loading);
         }
         engine.reset();
         std::filesystem::remove_all(dir);
     }
     const char* names[2] = {"menu -> 1", "1 -> 2"};
     for (int k = 0; k < 2; ++k)
-        std::printf("median %-10s floor %.1f, change %.1f, first %.1f ms; hitch %.1f ms = %.1f periods of 1/60 s\n", names[k],
-                    median(floors[k]), median(changes[k]), median(firsts[k]), median(hitches[k]), median(hitches[k]) / 16.667);
+        std::printf("median %-10s floor %.1f, loading %.1f, change %.1f, first %.1f ms; hitch %.1f ms = %.1f periods of 1/60 s\n",
+                    names[k], median(floors[k]), median(loadings[k]), median(changes[k]), median(firsts[k]), median(hitches[k]),
+                    median(hitches[k]) / 16.667);
     return 0;
 }

@@ -162,6 +162,8 @@ public:
     /// Blocks until every asynchronous load has finished reading its file (scripted runs that
     /// advance frames faster than real time use it so a load takes the same frames everywhere).
     void waitForBackgroundLoads();
+    /// An asynchronous load has not yet replaced the active scene (its loading screen is up).
+    bool loadingInBackground() const { return !asyncLoads_.empty(); }
     Scene* activeScene() const { return active_.get(); }
     /// Loads a scene straight from JSON (tests and tools); replaces the active scene now.
     bool loadSceneFromJson(const Json& json, std::string_view name, std::string_view fileLabel = "<memory>");

@@ -106,6 +106,18 @@ void DrawCache::update(const Engine& engine) {
     }
     if (!reorder) return;
     ++revision_;
+    sortOrder();
+}
+
+void DrawCache::showInstead(std::vector<DrawItem> items) {
+    items_ = std::move(items);
+    for (DrawItem& item : items_) item.textureRank = rankOf(item.texture);
+    setId_ = 0;  // no engine's set: the next update works out all of its shapes again
+    ++revision_;
+    sortOrder();
+}
+
+void DrawCache::sortOrder() {
     order_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].drawn) order_.push_back(static_cast<uint32_t>(i));
@@ -125,6 +137,24 @@ void DrawCache::resolve(DrawItem& item, const MeshFilter& filter, uint64_t stamp
     const MeshRenderer* r = filter.getComponent<MeshRenderer>();
     item.renderer = r && r->isActiveAndOn() ? r : nullptr;
     if (item.renderer) refresh(item);
+}
+
+void placeItem(DrawItem& item, Vec3 position, Quat rotation, Vec3 scale) {
+    const bool flat = item.shape == MeshShape::Plane;
+    const Vec3 unit = flat ? Vec3{item.size.x, 1, item.size.z} : item.size;
+    const Mat4 model = Mat4::trs(position, rotation, scale) * Mat4::translation(item.center) * Mat4::scaling(unit);
+    const Vec3 s = platform::scale(scale, unit);
+    // Normals go through the inverse transpose of rotation * scale: rotation * scale^-1.
+    const Mat4 nm = Mat4::rotation(rotation) * Mat4::scaling({1 / invertible(s.x), 1 / invertible(s.y), 1 / invertible(s.z)});
+    Instance& in = item.instance;
+    std::copy(std::begin(model.m), std::end(model.m), in.model);
+    const float normal[9] = {nm.at(0, 0), nm.at(1, 0), nm.at(2, 0), nm.at(0, 1), nm.at(1, 1), nm.at(2, 1), nm.at(0, 2), nm.at(1, 2), nm.at(2, 2)};
+    std::copy(std::begin(normal), std::end(normal), in.normal);
+    const Color c = item.color;
+    in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
+    const Vec3 metres = absolute(platform::scale(scale, item.size));
+    in.metres[0] = metres.x, in.metres[1] = metres.y, in.metres[2] = metres.z;
+    item.world = transformBounds({{-0.5f, flat ? 0.f : -0.5f, -0.5f}, {0.5f, flat ? 0.f : 0.5f, 0.5f}}, model);
 }
 
 uint32_t DrawCache::rankOf(const std::string& texture) {
@@ -153,25 +183,7 @@ bool DrawCache::refresh(DrawItem& item) {
     item.translucent = !item.plain && item.color.a < 1.f;
     const bool known = static_cast<int>(f.shape) >= 0 && static_cast<int>(f.shape) <= static_cast<int>(MeshShape::Wedge);
     item.drawn = known && r.visible;
-    if (known) {
-        const Vec3 scale = t.lossyScale();
-        const bool flat = f.shape == MeshShape::Plane;
-        const Vec3 unit = flat ? Vec3{f.size.x, 1, f.size.z} : f.size;
-        const Quat rot = t.rotation();
-        const Mat4 model = Mat4::trs(t.position(), rot, scale) * Mat4::translation(f.center) * Mat4::scaling(unit);
-        const Vec3 s = platform::scale(scale, unit);
-        // Normals go through the inverse transpose of rotation * scale: rotation * scale^-1.
-        const Mat4 nm = Mat4::rotation(rot) * Mat4::scaling({1 / invertible(s.x), 1 / invertible(s.y), 1 / invertible(s.z)});
-        Instance& in = item.instance;
-        std::copy(std::begin(model.m), std::end(model.m), in.model);
-        const float normal[9] = {nm.at(0, 0), nm.at(1, 0), nm.at(2, 0), nm.at(0, 1), nm.at(1, 1), nm.at(2, 1), nm.at(0, 2), nm.at(1, 2), nm.at(2, 2)};
-        std::copy(std::begin(normal), std::end(normal), in.normal);
-        const Color c = item.color;
-        in.colour[0] = c.r, in.colour[1] = c.g, in.colour[2] = c.b, in.colour[3] = c.a;
-        const Vec3 metres = absolute(platform::scale(scale, f.size));
-        in.metres[0] = metres.x, in.metres[1] = metres.y, in.metres[2] = metres.z;
-        item.world = transformBounds({{-0.5f, flat ? 0.f : -0.5f, -0.5f}, {0.5f, flat ? 0.f : 0.5f, 0.5f}}, model);
-    }
+    if (known) placeItem(item, t.position(), t.rotation(), t.lossyScale());
     return wasDrawn != item.drawn || (item.drawn && (wasRank != item.textureRank || wasShape != item.shape || wasTranslucent != item.translucent));
 }
 

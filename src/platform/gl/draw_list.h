@@ -67,11 +67,19 @@ struct Frustum {
 /// The world-space bounds of a box in local space through `m`.
 MeshBounds transformBounds(const MeshBounds& local, const Mat4& m);
 
+/// Works out what `item` draws (its instance data and world bounds) from its shape, size, centre
+/// and colour, placed at `position`, turned by `rotation` and scaled by `scale` in the world.
+void placeItem(DrawItem& item, Vec3 position, Quat rotation, Vec3 scale);
+
 class DrawCache {
 public:
     /// Brings the shapes up to date with the engine's live filters, working out again only what
     /// changed since the last call.
     void update(const Engine& engine);
+
+    /// Draws `items` (placed, `drawn` set where they are to be shown) in place of an engine's
+    /// shapes until the next update, which then works out all of the engine's shapes again.
+    void showInstead(std::vector<DrawItem> items);
 
     /// One per slot of the live set; only those with `drawn` are shown.
     const std::vector<DrawItem>& items() const { return items_; }
@@ -89,6 +97,8 @@ private:
     /// Works out the drawn data again; true when its place in the order may have changed.
     bool refresh(DrawItem& item);
     uint32_t rankOf(const std::string& texture);
+    /// The drawn slots in order again, after items came or went or changed texture or mesh.
+    void sortOrder();
 
     uint64_t setId_ = 0;
     std::vector<DrawItem> items_;

@@ -45,6 +45,8 @@ public:
     /// (depth test on), with shadows over `shadowDistance` metres from a map of `shadowMapSize`
     /// texels when both are above 0.
     PassStats draw(const Camera& camera, int width, int height, const QualityPreset& preset);
+    /// Draws `items` in place of the engine's shapes until the next prepare() (the warm-up's).
+    void showInstead(std::vector<DrawItem> items) { cache_.showInstead(std::move(items)); }
     TextureCache& textures() { return textures_; }
     const Lighting& lighting() const { return light_; }
 

@@ -13,6 +13,7 @@
 #include "platform/gl/render_target.h"
 #include "platform/gl/sky_gradient.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/gl/warm_up.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -82,6 +83,8 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         skyBehind = true;
         bg = meshes_->lighting().horizon;  // under the sky's quads, where they meet
     }
+    // A loading screen: what the coming scene's first frame would draw is drawn now, under it.
+    if ((!camera || backgroundOnly) && engine.loadingInBackground()) warmUp(preset, width, height, target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -93,54 +96,100 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         stats_.viewHeight = height;
         camera = nullptr;
     }
-    if (camera && !meshesReady_) {
-        meshesReady_ = meshes_->init();
-        if (!meshesReady_) {
-            logError("Render", "the 3D pass cannot be set up: drawing the UI only");
-            meshes_ = std::make_unique<MeshPass>();
-            camera = nullptr;
-            brokenMeshes_ = true;
-        }
-    }
-    if (brokenMeshes_) camera = nullptr;
+    if (camera && !ensureMeshes()) camera = nullptr;
     if (camera) {
+        const ViewDrawn v = drawView(*camera, preset, width, height, target);
         stats_.camera = true;
-        const float scale = std::clamp(preset.renderScale, 0.25f, 1.f);
-        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-        const auto drawView = [&] {
-            const PassStats s = meshes_->draw(*camera, w, h, preset);
-            stats_.meshes = s.drawn;
-            stats_.culled = s.culled;
-            stats_.shadowCasters = s.shadowCasters;
-            stats_.drawCalls = s.drawCalls;
-            stats_.viewWidth = w;
-            stats_.viewHeight = h;
-        };
-        if (preset.antiAliasing <= 0 && w == width && h == height && hasDepthBuffer(target)) {
-            // Full size and one sample: drawn straight onto the target, with no copy to make (and
-            // no buffers of its own to hold).
-            if (view_->framebuffer()) view_ = std::make_unique<RenderTarget>();
-            if (resolved_->framebuffer()) resolved_ = std::make_unique<RenderTarget>();
-            drawView();
-        } else if (view_->ensure(w, h, preset.antiAliasing)) {
-            glBindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
-            glViewport(0, 0, w, h);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            drawView();
-            stats_.samples = view_->samples();
-            // Samples are resolved at their own size; only then may the picture be scaled.
-            if (view_->samples() > 0 && (w != width || h != height) && resolved_->ensure(w, h, 0)) {
-                view_->blitTo(resolved_->framebuffer(), w, h);
-                resolved_->blitTo(target, width, height);
-            } else {
-                view_->blitTo(target, width, height);
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width, height);
+        stats_.meshes = v.meshes;
+        stats_.culled = v.culled;
+        stats_.shadowCasters = v.shadowCasters;
+        stats_.drawCalls = v.drawCalls;
+        stats_.viewWidth = v.width;
+        stats_.viewHeight = v.height;
+        stats_.samples = v.samples;
+        warmed_[preset.name + (target == 0 ? "" : " offscreen")] = kWarmUpSteps;
     }
     stats_.uiQuads = ui_->draw(overlay, width, height, skyBehind ? sky_.quads : std::vector<ShadedQuad>{});
+}
+
+bool Renderer::ensureMeshes() {
+    if (brokenMeshes_) return false;
+    if (meshesReady_) return true;
+    meshesReady_ = meshes_->init();
+    if (!meshesReady_) {
+        logError("Render", "the 3D pass cannot be set up: drawing the UI only");
+        meshes_ = std::make_unique<MeshPass>();
+        brokenMeshes_ = true;
+    }
+    return meshesReady_;
+}
+
+Renderer::ViewDrawn Renderer::drawView(const Camera& camera, const QualityPreset& preset, int width, int height, unsigned target) {
+    ViewDrawn v;
+    const float scale = std::clamp(preset.renderScale, 0.25f, 1.f);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const auto pass = [&] {
+        const PassStats s = meshes_->draw(camera, w, h, preset);
+        v.meshes = s.drawn;
+        v.culled = s.culled;
+        v.shadowCasters = s.shadowCasters;
+        v.drawCalls = s.drawCalls;
+        v.width = w;
+        v.height = h;
+    };
+    if (preset.antiAliasing <= 0 && w == width && h == height && hasDepthBuffer(target)) {
+        // Full size and one sample: drawn straight onto the target, with no copy to make (and
+        // no buffers of its own to hold).
+        if (view_->framebuffer()) view_ = std::make_unique<RenderTarget>();
+        if (resolved_->framebuffer()) resolved_ = std::make_unique<RenderTarget>();
+        pass();
+    } else if (view_->ensure(w, h, preset.antiAliasing)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
+        glViewport(0, 0, w, h);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pass();
+        v.samples = view_->samples();
+        // Samples are resolved at their own size; only then may the picture be scaled.
+        if (view_->samples() > 0 && (w != width || h != height) && resolved_->ensure(w, h, 0)) {
+            view_->blitTo(resolved_->framebuffer(), w, h);
+            resolved_->blitTo(target, width, height);
+        } else {
+            view_->blitTo(target, width, height);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    return v;
+}
+
+void Renderer::warmUp(const QualityPreset& preset, int width, int height, unsigned target) {
+    if (warmUpFailed_) return;
+    const std::string key = preset.name + (target == 0 ? "" : " offscreen");
+    int& done = warmed_[key];
+    if (done >= kWarmUpSteps) {
+        // The draw states are made: the textures a level may show next, one a frame.
+        meshes_->textures().makeNext();
+        return;
+    }
+    if (!ensureMeshes()) return;
+    // Errors left from before are not the warm-up's (a few at most: a lost context repeats its own).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    if (!warmUpView_) warmUpView_ = std::make_unique<WarmUpView>();
+    // Drawn where the level will be drawn, before this frame clears it: the same framebuffer
+    // formats, so the same code.
+    meshes_->showInstead(warmUpShapes(done));
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawView(warmUpView_->camera(), preset, width, height, target);
+    ++done;
+    stats_.warmedUp = true;
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+        warmUpFailed_ = true;
+        logWarning("Render", "drawing the 3D pass ahead failed (GL error " + std::to_string(err) + "): levels draw it at their first frame");
+    }
 }
 
 }  // namespace platform::gl

@@ -64,6 +64,15 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
     return entries_.emplace(name, e).first->second;
 }
 
+bool TextureCache::makeNext() {
+    for (std::string_view name : generatedTextureNames()) {
+        if (entries_.count(std::string(name))) continue;
+        get(std::string(name));
+        return true;
+    }
+    return false;
+}
+
 void TextureCache::applyQuality(const QualityPreset& preset) {
     if (qualityKnown_ && preset.filtering == filtering_ && preset.textureMipDrop == mipDrop_) return;
     qualityKnown_ = true;

@@ -30,6 +30,9 @@ public:
     /// Samples every texture as `preset` says (filtering, anisotropy, mip levels skipped); applied
     /// at once and to textures made later.
     void applyQuality(const QualityPreset& preset);
+    /// Makes the next generated texture (in generatedTextureNames()' order) not made yet, ahead
+    /// of its first use. False when all of them are made.
+    bool makeNext();
     size_t size() const { return entries_.size(); }
 
 private:
