@@ -3,8 +3,9 @@
 // game runs it and then waits out the rest of its 1/60 s, so the scene file is read in the
 // background over as many frames as in play.
 //
-//   build/bench/bench/levels/level_change [RUNS]            headless
-//   DISPLAY=:75 build/bench/bench/levels/level_change [RUNS] in a window (no vsync; drawn with llvmpipe here)
+//   build/bench/bench/levels/level_change [RUNS] [QUALITY]            headless
+//   DISPLAY=:75 build/bench/bench/levels/level_change [RUNS] [QUALITY] in a window (no vsync; drawn with llvmpipe here)
+// QUALITY is the stored quality level the run plays at (the default's when left out).
 //
 // Per change it prints: the median frame of the scene left (the floor), the longest frame of the
 // loading screen (from the button to the change: where work done ahead of the scene lands), the
@@ -90,9 +91,10 @@ void print(const char* name, const Change& c) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int quality = argc > 2 ? std::atoi(argv[2]) : -1;
     const bool windowed = std::getenv("DISPLAY") != nullptr;
     platform::setLogSink([](const platform::LogLine&) {});
-    std::printf("%s, %d runs\n", windowed ? "window" : "headless", runs);
+    std::printf("%s, %d runs, quality %s\n", windowed ? "window" : "headless", runs, quality >= 0 ? std::to_string(quality).c_str() : "as stored");
     std::vector<double> changes[2], firsts[2], hitches[2], floors[2], loadings[2];
     for (int run = 0; run < runs; ++run) {
         const auto dir = std::filesystem::temp_directory_path() / ("level_change_" + std::to_string(::getpid()));
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        if (quality >= 0) Database::Instance().QualityLevel(quality);
         if (!engine->loadScene("0-MENU")) return 1;
         Database::Instance().addLevel("2");
         const Change c[2] = {timeChange(*engine, [](LevelLoader& l) { l.OpenLevel("1"); }),

@@ -182,8 +182,14 @@ void Renderer::warmUp(const QualityPreset& preset, int width, int height, unsign
     meshes_->showInstead(warmUpShapes(done));
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
+    // The driver makes a state's code when it is drawn with, whatever the draw covers: a few
+    // pixels of each buffer are all the warm-up needs to fill (a whole multisampled view would
+    // cost as much as a level frame, for each step).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 8);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawView(warmUpView_->camera(), preset, width, height, target);
+    glDisable(GL_SCISSOR_TEST);
     ++done;
     stats_.warmedUp = true;
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
