@@ -1,5 +1,6 @@
 // The engine instance: which one is current, the statics it resets, its store, guarded hooks.
 #include <cassert>
+#include <mutex>
 
 #include "internal.h"
 #include "platform/log.h"
@@ -13,13 +14,25 @@ Engine* g_current = nullptr;
 thread_local bool t_buildingAhead = false;
 thread_local bool t_neededEngine = false;
 
-std::vector<std::function<void()>>& staticResets() {
-    static std::vector<std::function<void()>> resets;
+/// The statics' resets. They are added by the subsystems' type registration, which the game runs
+/// on a worker while the main thread goes on, and by singletons on their first use.
+struct StaticResets {
+    std::mutex mutex;
+    std::vector<std::function<void()>> resets;
+};
+
+StaticResets& staticResets() {
+    static StaticResets resets;
     return resets;
 }
 
 void runStaticResets() {
-    for (auto& r : staticResets()) r();
+    std::vector<std::function<void()>> resets;
+    {
+        std::lock_guard lock(staticResets().mutex);
+        resets = staticResets().resets;
+    }
+    for (auto& r : resets) r();
 }
 
 }  // namespace
@@ -36,6 +49,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), store_(makeMem
 }
 
 Engine::~Engine() {
+    waitForTypes();  // a registration still running adds resets and types
     // Objects first (their onDestroy may still use services), then services, then the store.
     for (auto* scene : {active_.get(), persistent_.get()}) destroyScene(*scene);
     scheduler_->clear();
@@ -73,7 +87,10 @@ BuildingAhead::~BuildingAhead() { t_buildingAhead = false; }
 
 bool BuildingAhead::neededEngine() const { return t_neededEngine; }
 
-void Engine::registerStaticReset(std::function<void()> reset) { staticResets().push_back(std::move(reset)); }
+void Engine::registerStaticReset(std::function<void()> reset) {
+    std::lock_guard lock(staticResets().mutex);
+    staticResets().resets.push_back(std::move(reset));
+}
 
 bool Engine::guarded(const Component* c, std::string_view hook, const std::function<void()>& fn) {
     try {
