@@ -14,6 +14,8 @@ namespace platform {
 /// glibc.
 class WorkerHeap {
 public:
+    /// The most room made (a larger `bytes` makes this much).
+    static constexpr size_t kMostBytes = 24 << 20;
     explicit WorkerHeap(size_t bytes);
     ~WorkerHeap();
     WorkerHeap(const WorkerHeap&) = delete;

@@ -160,8 +160,8 @@ std::shared_ptr<PrefetchedScene> buildInBackground(std::shared_ptr<ParsedFileCac
                                                          types = std::move(typesRegistered)] {
         SceneBuiltAhead out;
         // The menu's parse and build take a little over 6 bytes for each byte of its file.
-        constexpr std::uintmax_t kPerFileByte = 8, kMost = 24 << 20;
-        const WorkerHeap room(static_cast<size_t>(std::min(fileBytes(path) * kPerFileByte, kMost)));
+        constexpr std::uintmax_t kPerFileByte = 8;
+        const WorkerHeap room(static_cast<size_t>(std::min<std::uintmax_t>(fileBytes(path) * kPerFileByte, WorkerHeap::kMostBytes)));
         std::shared_ptr<const Json> doc = readSceneDocument(cache.get(), path, label);
         if (types.valid()) types.wait();  // read and parsed meanwhile
         {

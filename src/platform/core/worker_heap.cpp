@@ -13,9 +13,9 @@ WorkerHeap::WorkerHeap(size_t bytes) {
     // A block this large gets a mapping of its own until malloc has seen one of that size freed;
     // from then on it comes from the heap (malloc's own rule for blocks under 32 MB). So the first
     // block only teaches malloc that, and the second grows the heap in one step.
-    constexpr size_t kLeast = 256 << 10, kMost = 24 << 20;
+    constexpr size_t kLeast = 256 << 10;
     if (bytes < kLeast) return;
-    if (bytes > kMost) bytes = kMost;
+    if (bytes > kMostBytes) bytes = kMostBytes;
     void* volatile first = std::malloc(bytes);  // volatile: a compiler may not drop the pair
     std::free(first);
     void* room = std::malloc(bytes);

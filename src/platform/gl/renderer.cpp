@@ -107,9 +107,13 @@ void Renderer::draw(Engine& engine, int width, int height, unsigned target) {
         stats_.viewWidth = v.width;
         stats_.viewHeight = v.height;
         stats_.samples = v.samples;
-        warmed_[preset.name + (target == 0 ? "" : " offscreen")] = kWarmUpSteps;
+        warmed_[warmUpKey(preset, target)] = kWarmUpSteps;
     }
     stats_.uiQuads = ui_->draw(overlay, width, height, skyBehind ? sky_.quads : std::vector<ShadedQuad>{});
+}
+
+std::string Renderer::warmUpKey(const QualityPreset& preset, unsigned target) {
+    return preset.name + (target == 0 ? "" : " offscreen");
 }
 
 bool Renderer::ensureMeshes() {
@@ -165,8 +169,7 @@ Renderer::ViewDrawn Renderer::drawView(const Camera& camera, const QualityPreset
 
 void Renderer::warmUp(const QualityPreset& preset, int width, int height, unsigned target) {
     if (warmUpFailed_) return;
-    const std::string key = preset.name + (target == 0 ? "" : " offscreen");
-    int& done = warmed_[key];
+    int& done = warmed_[warmUpKey(preset, target)];
     if (done >= kWarmUpSteps) {
         // The draw states are made: the textures a level may show next, one a frame.
         meshes_->textures().makeNext();

@@ -82,6 +82,7 @@ private:
     /// Warm-up steps done by preset (by name, with " offscreen" for a target of our own); all of
     /// them once a frame of the 3D view was drawn with it.
     std::map<std::string, int> warmed_;
+    static std::string warmUpKey(const QualityPreset& preset, unsigned target);
     bool warmUpFailed_ = false;  ///< logged once; not tried again
     /// The last sky drawn for a camera that sees nothing else, and what it was worked out for.
     struct SkyOnly {
